@@ -1,6 +1,5 @@
 #include "players/player_labels.h"
 
-#include "players/built_in_players.h"
 #include "players/player_form_rules.h"
 #include "training/match_mode_titles.h"
 
@@ -120,11 +119,6 @@ QString eventFullName(const Player& player, const QDate& today)
         : (player.isAirPistol ? QStringLiteral("Air Pistol") : QStringLiteral("Air Rifle"));
     return (player.isMale ? QStringLiteral("Men") : QStringLiteral("Women")) + QLatin1Char(' ')
         + ageCategory(player, today) + QLatin1Char(' ') + event;
-}
-
-QString favouritePrefix(const QString& playerId, const QString& displayName)
-{
-    return isBuiltInPlayerId(playerId) ? QStringLiteral("\u2605 ") + displayName : displayName;
 }
 
 QString formatTrainingTime(const Player& player)

@@ -39,8 +39,6 @@ int playerAge(const Player& player, const QDate& today = QDate::currentDate());
 QString playerCategoryLabel(const Player& player, const QDate& today = QDate::currentDate());
 // "Women Sub Youth 25m Sports Pistol".
 QString eventFullName(const Player& player, const QDate& today = QDate::currentDate());
-// "★ " before the name of a built-in profile; other names unchanged.
-QString favouritePrefix(const QString& playerId, const QString& displayName);
 // "2h 5m" for 125 minutes.
 QString formatTrainingTime(const Player& player);
 

@@ -1,13 +1,15 @@
 #include "relay_run_app.h"
 
+#include "platform/paths.h"
 #include "platform/preference_store.h"
 #include "range/controller/target_links.h"
 #include "range/lanes/ui/range_lane_screen_registration.h"
 #include "shell/app_settings_repository.h"
 #include "shell/controller_lock.h"
 #include "shell/controller_pin.h"
-#include "platform/paths.h"
+#include "shell/ui/icon_kit.h"
 #include "tests/support/pdf_probe.h"
+#include "tests/support/picture_characters.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -339,6 +341,15 @@ private Q_SLOTS:
         QCOMPARE(results->titleBar()->title(), QStringLiteral("Relay 1 Complete"));
         QCOMPARE(app.textOf(QStringLiteral("relayOfTotal")), QStringLiteral("Relay 1 of 2"));
         QVERIFY(app.textOf(QStringLiteral("nextRelayLine")).startsWith(QStringLiteral("NEXT: Relay 2 — ")));
+        // LOAD RELAY leads with the kit's skip sign and the strip of relays holds no picture character:
+        // the range machine's fonts drew the skip and large circle characters in colour or as boxes.
+        auto* load = app.find<QPushButton>(QStringLiteral("loadRelayButton"));
+        QVERIFY(load != nullptr);
+        QCOMPARE(load->text(), QStringLiteral("LOAD RELAY 2"));
+        QCOMPARE(load->property("sign").toInt(), int(tarvex::shell::KitIcon::skipNext));
+        QVERIFY(!load->icon().isNull());
+        QVERIFY2(tarvex::test::shownPictureCharacters(*results).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*results).join(QLatin1Char('|'))));
         QVERIFY(app.click(QStringLiteral("loadRelayButton")));
 
         if (road == QStringLiteral("combined")) {

@@ -30,6 +30,7 @@
 #include "tests/support/lane_tablet_client.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/pdf_probe.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 #include "tests/support/tv_test_client.h"
@@ -227,6 +228,17 @@ private Q_SLOTS:
         }
         QCOMPARE(chips, QStringList(4, QStringLiteral("DNF")));
         QCOMPARE(app.textOf(QStringLiteral("relayOfTotal")), QStringLiteral("Relay 1 of 1"));
+        // The last relay's results end in FINISH EVENT behind the kit's check, under the kit's trophy:
+        // the range machine's fonts drew the check and cup characters in colour or as empty boxes.
+        auto* finish = app.find<QPushButton>(QStringLiteral("finishEventButton"));
+        QVERIFY(finish != nullptr);
+        QCOMPARE(finish->text(), QStringLiteral("FINISH EVENT"));
+        QCOMPARE(finish->property("sign").toInt(), int(KitIcon::check));
+        QVERIFY(!finish->icon().isNull());
+        QCOMPARE(results->findChild<QLabel*>(QStringLiteral("resultsHeaderSign"))->property("sign").toInt(),
+            int(KitIcon::trophy));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*results).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*results).join(QLatin1Char('|'))));
 
         // Its two bar actions are signs, in the bar's ink, named by their tooltips.
         for (const char* name : { "printScoresheetsButton", "exportCsvButton" }) {
@@ -940,6 +952,14 @@ private Q_SLOTS:
         QVERIFY(app.dialogTexts(QStringLiteral("targetMismatchDialog"), QStringLiteral("choiceTitle"))
                     .first()
                     .endsWith(QStringLiteral("Target Mismatch")));
+        // Targets missing: the title leads with the kit's warning, not a picture character.
+        QWidget* mismatch = app.dialog(QStringLiteral("targetMismatchDialog"));
+        auto* mismatchSign
+            = mismatch ? mismatch->findChild<QLabel*>(QStringLiteral("choiceTitleSign")) : nullptr;
+        QVERIFY(mismatchSign != nullptr && !mismatchSign->pixmap().isNull());
+        QCOMPARE(mismatchSign->property("sign").toInt(), int(KitIcon::warning));
+        QCOMPARE(app.dialogTexts(QStringLiteral("targetMismatchDialog"), QStringLiteral("choiceTitle")),
+            QStringList { QStringLiteral("Target Mismatch") });
         QVERIFY(
             app.clickInDialog(QStringLiteral("targetMismatchDialog"), QStringLiteral("choice_") + answer));
         if (answer != QStringLiteral("continue") || completedRelay) {
@@ -1056,6 +1076,23 @@ private Q_SLOTS:
         QVERIFY(app.click(QStringLiteral("selectAllButton")));
         QVERIFY(app.click(QStringLiteral("connectButton")));
         QVERIFY(app.waitForSnack(QStringLiteral("Connected 2 targets")));
+        // The players count stands under the kit's people and each connected target carries the kit's
+        // green check: the range machine's fonts drew their picture characters in colour or as boxes.
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return visibleCount(wizard, QStringLiteral("playersHeaderSign")) == 1; }));
+        const QList<QLabel*> people = visible<QLabel>(wizard, QStringLiteral("playersHeaderSign"));
+        QCOMPARE(people.first()->property("sign").toInt(), int(KitIcon::groups));
+        QVERIFY(visible<QLabel>(wizard, QStringLiteral("playersHeader"))
+                    .value(0)
+                    ->text()
+                    .startsWith(QStringLiteral("2 players registered for ")));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return visibleCount(wizard, QStringLiteral("targetConnectedSign")) == 2; }));
+        QCOMPARE(
+            visible<QLabel>(wizard, QStringLiteral("targetConnectedSign")).first()->property("sign").toInt(),
+            int(KitIcon::check));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*wizard).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*wizard).join(QLatin1Char('|'))));
         QVERIFY(app.click(QStringLiteral("testLedButton")));
         QVERIFY(app.click(QStringLiteral("testPaperButton")));
         for (int lane = 1; lane <= 2; ++lane) {
@@ -1199,6 +1236,47 @@ private Q_SLOTS:
             app.addRelay(group, 3, 4, { 1, 2 }, 7);
             lanesByRelay.insert(3, 2);
         }
+    }
+
+    // The competition cards lead with the kit's trophy, a relay shot already ends in its green
+    // check and its line says done, and the targets step counts the players under the kit's people
+    // and ticks each connected target: the range machine's fonts drew those picture characters in
+    // colour or as empty boxes.
+    void theWizardsSignsAreTheKits()
+    {
+        RelayRunApp app(4);
+        QVERIFY(app.started());
+        app.seedCompetition(8);
+        const comp::RelayGroup group = app.addGroup();
+        app.addRelay(group, 1, 4, { 1, 2, 3, 4 }, 0, comp::RelayStatus::completed);
+        app.addRelay(group, 2, 4, { 1, 2, 3, 4 }, 4);
+        tarvex::range::contest::CompSetupScreen* wizard = app.openWizard();
+        QVERIFY(wizard != nullptr);
+        const auto noPictureCharacters
+            = [wizard] { return tarvex::test::shownPictureCharacters(*wizard).join(QLatin1Char('|')); };
+        QWidget* card = visible(wizard, QStringLiteral("competitionCard")).value(0);
+        QVERIFY(card != nullptr);
+        auto* trophy = card->findChild<QLabel*>(QStringLiteral("competitionCardSign"));
+        QVERIFY(trophy != nullptr && !trophy->pixmap().isNull());
+        QCOMPARE(trophy->property("sign").toInt(), int(KitIcon::trophy));
+        QVERIFY2(noPictureCharacters().isEmpty(), qPrintable(noPictureCharacters()));
+
+        QVERIFY(app.click(QStringLiteral("competitionCard")));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return visible(wizard, QStringLiteral("relayCard")).size() == 2; }));
+        for (QWidget* relay : visible(wizard, QStringLiteral("relayCard"))) {
+            const bool shot = relay->property("relayNumber").toInt() == 1;
+            auto* done = relay->findChild<QLabel*>(QStringLiteral("relayDoneSign"));
+            QCOMPARE(done != nullptr, shot);
+            QCOMPARE(relay->findChild<QLabel*>(QStringLiteral("relayLine"))
+                         ->text()
+                         .endsWith(QStringLiteral("  done")),
+                shot);
+            if (shot) {
+                QCOMPARE(done->property("sign").toInt(), int(KitIcon::check));
+            }
+        }
+        QVERIFY2(noPictureCharacters().isEmpty(), qPrintable(noPictureCharacters()));
     }
 
     // Step 2 of a competition whose groups have no relays yet: each group is one card.

@@ -161,13 +161,15 @@ private Q_SLOTS:
         QVERIFY(tablet.open(link->server().port()));
         tablet.hello();
         tarvex::range::DashboardAppBar* bar = dashboard->appBar();
-        const auto textOf = [bar](tarvex::range::AppBarControl control) {
-            auto* button = qobject_cast<QToolButton*>(bar->control(control));
-            return button != nullptr ? button->text() : QString();
+        // The counts stand in the badges at the controls' corners.
+        const auto countOf = [bar](tarvex::range::AppBarControl control, const char* badge) {
+            QWidget* button = bar->control(control);
+            auto* shown = button != nullptr ? button->findChild<QLabel*>(QString::fromLatin1(badge)) : nullptr;
+            return shown != nullptr && shown->isVisibleTo(button) ? shown->text() : QString();
         };
         QVERIFY(tarvex::test::waitUntil([&] {
-            return textOf(tarvex::range::AppBarControl::laneDisplays).endsWith(QStringLiteral("(1)"))
-                && textOf(tarvex::range::AppBarControl::tvDisplays).endsWith(QStringLiteral("(2)"));
+            return countOf(tarvex::range::AppBarControl::laneDisplays, "laneDisplaysBadge") == QStringLiteral("1")
+                && countOf(tarvex::range::AppBarControl::tvDisplays, "tvDisplaysBadge") == QStringLiteral("2");
         }));
         tarvex::test::spinFor(300);
         QCOMPARE(window.size(), size);

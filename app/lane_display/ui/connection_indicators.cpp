@@ -30,9 +30,18 @@ const QColor kCardPlainFill { 0x1A, 0x1A, 0x1A };
 const QColor kBannerCyan { 0x18, 0xFF, 0xFF };
 const QColor kBannerAmber { 0xFF, 0xC1, 0x07 };
 
+// The kit's painted sign, side pixels square: the tablet's fonts draw the picture characters in
+// colour or as empty boxes.
+void showSign(QLabel* label, shell::KitIcon sign, const QColor& ink, int side)
+{
+    label->setProperty("sign", static_cast<int>(sign));
+    label->setPixmap(shell::kitIcon(sign, ink, side).pixmap(side, side));
+    label->setFixedSize(side, side);
+}
+
 } // namespace
 
-ConnectionModeCard::ConnectionModeCard(const QString& emoji, const QString& title, const QString& description,
+ConnectionModeCard::ConnectionModeCard(shell::KitIcon sign, const QString& title, const QString& description,
     std::function<void()> onTap, bool highlighted, QWidget* parent)
     : QWidget(parent)
     , m_onTap(std::move(onTap))
@@ -42,8 +51,10 @@ ConnectionModeCard::ConnectionModeCard(const QString& emoji, const QString& titl
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(12);
-    column->addWidget(
-        solo::styledLabel(emoji, 56, 400, Qt::white, this, QStringLiteral("connectionModeEmoji")));
+    auto* mark = new QLabel(this);
+    mark->setObjectName(QStringLiteral("connectionModeSign"));
+    showSign(mark, sign, Qt::white, 56);
+    column->addWidget(mark);
     column->addWidget(
         solo::styledLabel(title, 22, 600, Qt::white, this, QStringLiteral("connectionModeTitle")));
     auto* text = solo::styledLabel(
@@ -115,13 +126,13 @@ LaneConnectionChoice::LaneConnectionChoice(
     column->addWidget(line);
     auto* cards = new QHBoxLayout;
     cards->setSpacing(20);
-    auto* direct = new ConnectionModeCard(QStringLiteral("\U0001F4E1"), QStringLiteral("Direct Mode"),
+    auto* direct = new ConnectionModeCard(shell::KitIcon::accessPoint, QStringLiteral("Direct Mode"),
         QStringLiteral(
             "Connect straight to a Target via its WiFi.\n\nBest for:\n  - Small training\n  - 1-10 lanes\n"
             "  - Field / demo\n  - No router"),
         std::move(onDirect), false, content);
     direct->setObjectName(QStringLiteral("directModeCard"));
-    auto* networked = new ConnectionModeCard(QStringLiteral("\U0001F310"), QStringLiteral("Networked Mode"),
+    auto* networked = new ConnectionModeCard(shell::KitIcon::globe, QStringLiteral("Networked Mode"),
         QStringLiteral(
             "Connect via the Range Controller.\nTarget data is relayed via WebSocket.\n\nBest for:\n"
             "  - Competitions\n  - 10+ lanes\n  - Cheap tablets\n  - Stable WiFi"),
@@ -146,7 +157,11 @@ SyncIndicator::SyncIndicator(QWidget* parent)
     setAttribute(Qt::WA_StyledBackground);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 3, 8, 3);
+    row->setSpacing(4);
+    m_sign = new QLabel(this);
+    m_sign->setObjectName(QStringLiteral("syncIndicatorSign"));
     m_label = solo::styledLabel({}, 11, 600, laneColours::red, this, QStringLiteral("syncIndicatorText"));
+    row->addWidget(m_sign);
     row->addWidget(m_label);
     setInputs({});
 }
@@ -178,10 +193,11 @@ void SyncIndicator::setInputs(Inputs inputs)
         text = QString::number(wholeSecondsSince(*m_inputs.lastSyncAt, m_inputs.nowMs))
             + QStringLiteral("s ago");
     }
-    const QString glyph = m_inputs.syncing ? QStringLiteral("\u21BB ")
-        : m_icon == QLatin1String("check") ? QStringLiteral("\u2714 ")
-                                           : QStringLiteral("\u26A0 ");
-    m_label->setText(glyph + text);
+    const shell::KitIcon sign = m_inputs.syncing ? shell::KitIcon::refresh
+        : m_icon == QLatin1String("check")       ? shell::KitIcon::check
+                                                 : shell::KitIcon::warning;
+    showSign(m_sign, sign, m_colour, 13);
+    m_label->setText(text);
     m_label->setProperty("plainText", text);
     solo::styleLabel(m_label, 11, 600, m_colour);
     setStyleSheet(
@@ -245,9 +261,9 @@ ControllerBanner::Look ControllerBanner::lookFor(LaneDisplayConnState state)
     case LaneDisplayConnState::connecting:
         return { QStringLiteral("Connecting to Controller\u2026"), kBannerCyan };
     case LaneDisplayConnState::reconnecting:
-        return { QStringLiteral("\U0001F7E1 DISCONNECTED \u2014 reconnecting\u2026"), kBannerAmber };
+        return { QStringLiteral("DISCONNECTED \u2014 reconnecting\u2026"), kBannerAmber };
     case LaneDisplayConnState::offline:
-        return { QStringLiteral("\U0001F534 CONTROLLER UNREACHABLE"), laneColours::red };
+        return { QStringLiteral("CONTROLLER UNREACHABLE"), laneColours::red };
     case LaneDisplayConnState::idle:
     case LaneDisplayConnState::live:
         break;
@@ -304,8 +320,11 @@ LaneStatusChip::LaneStatusChip(QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 3, 8, 3);
     row->setSpacing(4);
+    m_sign = new QLabel(this);
+    m_sign->setObjectName(QStringLiteral("laneStatusChipSign"));
     m_label = solo::styledLabel({}, 11, 700, Qt::white, this, QStringLiteral("laneStatusChipLabel"));
     m_dot = solo::styledLabel(QStringLiteral("\u25CF"), 10, 400, laneSurface::muted, this);
+    row->addWidget(m_sign);
     row->addWidget(m_label);
     row->addWidget(m_dot);
 }
@@ -313,6 +332,7 @@ LaneStatusChip::LaneStatusChip(QWidget* parent)
 void LaneStatusChip::setInputs(Inputs inputs)
 {
     m_inputs = std::move(inputs);
+    showSign(m_sign, sign(), Qt::white, 13);
     m_label->setText(label());
     m_dotColour = !m_inputs.secondsSinceSync ? laneSurface::muted
         : *m_inputs.secondsSinceSync > 10    ? kIndicatorOrange
@@ -333,9 +353,12 @@ void LaneStatusChip::setInputs(Inputs inputs)
 
 QString LaneStatusChip::label() const
 {
-    return (m_inputs.modeText == QLatin1String("DIRECT") ? QStringLiteral("\U0001F4E1")
-                                                         : QStringLiteral("\U0001F310"))
-        + QStringLiteral(" L") + QString::number(m_inputs.lane);
+    return QStringLiteral("L") + QString::number(m_inputs.lane);
+}
+
+shell::KitIcon LaneStatusChip::sign() const
+{
+    return m_inputs.modeText == QLatin1String("DIRECT") ? shell::KitIcon::accessPoint : shell::KitIcon::globe;
 }
 
 void LaneStatusChip::mousePressEvent(QMouseEvent* event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ui/icon_kit.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QString>
@@ -16,13 +18,14 @@ namespace tarvex::lane_display
 class LaneDisplayWS;
 enum class LaneDisplayConnState;
 
-// One way of connecting on the first-use choice: emoji, title, description; the whole card taps.
+// One way of connecting on the first-use choice: the kit's sign, title, description; the whole card
+// taps.
 class ConnectionModeCard : public QWidget
 {
     Q_OBJECT
 
 public:
-    ConnectionModeCard(const QString& emoji, const QString& title, const QString& description,
+    ConnectionModeCard(shell::KitIcon sign, const QString& title, const QString& description,
         std::function<void()> onTap, bool highlighted = false, QWidget* parent = nullptr);
 
     bool highlighted() const { return m_highlighted; }
@@ -76,6 +79,7 @@ protected:
 
 private:
     Inputs m_inputs;
+    QLabel* m_sign;
     QLabel* m_label;
     QColor m_colour;
     QString m_icon;
@@ -146,7 +150,10 @@ public:
     explicit LaneStatusChip(QWidget* parent = nullptr);
     void setInputs(Inputs inputs);
 
+    // "L4": the lane, after the sign of the link.
     QString label() const;
+    // The link's sign: the access point of a direct link, the globe of a networked one.
+    shell::KitIcon sign() const;
     QColor dotColour() const { return m_dotColour; }
 
 protected:
@@ -155,6 +162,7 @@ protected:
 
 private:
     Inputs m_inputs;
+    QLabel* m_sign;
     QLabel* m_label;
     QLabel* m_dot;
     QColor m_dotColour;

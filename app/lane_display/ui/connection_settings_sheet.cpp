@@ -115,9 +115,11 @@ ConnectionSettingsSheet::ConnectionSettingsSheet(
             m_choiceBox, QStringLiteral("laneFieldLabel")));
         choiceColumn->addWidget(m_laneField);
     }
-    m_connect = new QPushButton(QStringLiteral("\U0001F50C  ")
-            + (m_inputs.laneMode ? QStringLiteral("Connect to lane") : QStringLiteral("Connect")),
-        m_choiceBox);
+    m_connect = new QPushButton(
+        m_inputs.laneMode ? QStringLiteral("Connect to lane") : QStringLiteral("Connect"), m_choiceBox);
+    // The kit's plug in the button's black: the tablet's fonts draw the plug character in colour or as
+    // an empty box.
+    setButtonSign(m_connect, shell::KitIcon::plug, Qt::black);
     m_connect->setObjectName(QStringLiteral("connectionSettingsConnect"));
     m_connect->setProperty(
         "label", m_inputs.laneMode ? QStringLiteral("Connect to lane") : QStringLiteral("Connect"));
@@ -130,8 +132,9 @@ ConnectionSettingsSheet::ConnectionSettingsSheet(
     column->addWidget(m_choiceBox);
 
     column->addWidget(sheetDivider(this));
-    auto* exit = new QPushButton(QStringLiteral("⌂  Exit to Home"), this);
+    auto* exit = new QPushButton(QStringLiteral("Exit to Home"), this);
     exit->setObjectName(QStringLiteral("connectionSettingsExit"));
+    setButtonSign(exit, shell::KitIcon::house, Qt::white);
     exit->setFlat(true);
     exit->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: white; border: none;"
                                        " padding: 8px; text-align: left; }"));

@@ -3,15 +3,19 @@
 #include "lane_display/ui/lane_page_frame.h"
 #include "lane_display/ui/lane_ui_kit.h"
 #include "shell/ui/elided_lines_label.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/progress_spinner.h"
 #include "solo/views/panel_style.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tarvex::lane_display
 {
@@ -36,7 +40,7 @@ QPushButton* pickerFilledButton(const QString& text, QWidget* parent, const QStr
 QPushButton* pickerTextButton(
     const QString& glyph, const QString& text, QWidget* parent, const QString& objectName)
 {
-    auto* button = new QPushButton(glyph + QStringLiteral("  ") + text, parent);
+    auto* button = new QPushButton(glyph.isEmpty() ? text : glyph + QStringLiteral("  ") + text, parent);
     button->setObjectName(objectName);
     button->setProperty("label", text);
     button->setFlat(true);
@@ -64,8 +68,14 @@ ControllerPicker::ControllerPicker(QWidget* parent)
     column->addWidget(cards);
 
     auto* actions = new QHBoxLayout;
-    auto* rescan = pickerTextButton(
-        QStringLiteral("⟳"), QStringLiteral("Rescan"), this, QStringLiteral("controllerRescan"));
+    // The kit's turning arrows before the word, in its accent: the tablet's fonts draw the circle
+    // arrow character in colour or as an empty box.
+    auto* rescan
+        = pickerTextButton(QString(), QStringLiteral("Rescan"), this, QStringLiteral("controllerRescan"));
+    const int rescanSide = std::max(16, QFontMetrics(rescan->font()).height());
+    rescan->setIcon(shell::kitIcon(shell::KitIcon::refresh, kPickerAccent, rescanSide));
+    rescan->setIconSize(QSize(rescanSide, rescanSide));
+    rescan->setProperty("sign", static_cast<int>(shell::KitIcon::refresh));
     connect(rescan, &QPushButton::clicked, this, [this] { Q_EMIT rescanRequested(); });
     auto* manual = pickerTextButton(QStringLiteral("⌨"), QStringLiteral("Enter IP manually"), this,
         QStringLiteral("controllerManualToggle"));

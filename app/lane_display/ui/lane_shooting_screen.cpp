@@ -3,9 +3,14 @@
 #include "lane_display/ui/mode_status_panel_mount.h"
 #include "shell/ui/bundled_fonts.h"
 
+#include "biometrics/band/velorin_band_service.h"
+#include "biometrics/ui/headband_scan_dialog.h"
+#include "biometrics/ui/panels/live_headband_panel.h"
+#include "biometrics/ui/panels/shot_review_panel.h"
 #include "lane_display/display_state_service.h"
 #include "lane_display/lane_practice.h"
 #include "lane_display/ui/connection_indicators.h"
+#include "lane_display/ui/headband_sheet.h"
 #include "lane_display/ui/lane_status_bar.h"
 #include "lane_display/ui/lane_ui_kit.h"
 #include "lane_display/ui/mode_result_watchers.h"
@@ -14,13 +19,9 @@
 #include "lane_display/ui/shooting_bodies.h"
 #include "lane_display/ui/shooting_dialogs.h"
 #include "lane_display/ui/shooting_header_bar.h"
-#include "biometrics/band/velorin_band_service.h"
-#include "biometrics/ui/headband_scan_dialog.h"
-#include "biometrics/ui/panels/live_headband_panel.h"
-#include "biometrics/ui/panels/shot_review_panel.h"
-#include "lane_display/ui/headband_sheet.h"
 #include "platform/ble/qt_ble_central.h"
 #include "platform/preference_store.h"
+#include "shell/readable_ink.h"
 #include "shell/responsive_metrics.h"
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -148,8 +149,8 @@ LaneShootingScreen::LaneShootingScreen(DisplayStateService& service, Options opt
             .arg(laneCss(laneColours::green, 0.12), laneCss(laneColours::green, 0.4)));
     auto* complete = new QHBoxLayout(m_completeBanner);
     complete->setContentsMargins(12, 6, 12, 6);
-    complete->addWidget(
-        solo::styledLabel(QStringLiteral("\u2714"), 16, 700, laneColours::green, m_completeBanner));
+    complete->addWidget(kitSignLabel(shell::KitIcon::check, laneColours::green, 16, m_completeBanner,
+        QStringLiteral("matchCompleteSign")));
     m_completeText = solo::styledLabel(
         {}, 15, 800, laneColours::green, m_completeBanner, QStringLiteral("matchCompleteText"));
     m_completeText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -167,8 +168,10 @@ LaneShootingScreen::LaneShootingScreen(DisplayStateService& service, Options opt
         QStringLiteral("#warningBanner { background: %1; }").arg(laneCss(laneColours::warningRed)));
     auto* warning = new QHBoxLayout(m_warning);
     warning->setContentsMargins(12, 6, 12, 6);
-    warning->addWidget(
-        solo::styledLabel(QStringLiteral("\u26A0"), 16, 700, QColor(0xFF, 0xEB, 0x3B), m_warning));
+    // The yellow taken as far toward white as it must go to read on the red.
+    warning->addWidget(kitSignLabel(shell::KitIcon::warning,
+        shell::readableInkOn(QColor(0xFF, 0xEB, 0x3B), laneColours::warningRed), 16, m_warning,
+        QStringLiteral("warningSign")));
     m_warningText = solo::styledLabel({}, 14, 600, Qt::white, m_warning, QStringLiteral("warningText"));
     warning->addWidget(m_warningText, 1);
     stack->addWidget(m_warning);
@@ -297,13 +300,13 @@ void LaneShootingScreen::buildControls()
         QStringLiteral("standalone_back"));
     m_pause = tintedButton(
         {}, QStringLiteral("Pause"), laneColours::gold, m_controls, QStringLiteral("standalone_pause"));
-    m_skip = tintedButton(QStringLiteral("\u23ED"), QStringLiteral("Skip to Match"), laneColours::blue,
+    m_skip = tintedSignButton(shell::KitIcon::skipNext, QStringLiteral("Skip to Match"), laneColours::blue,
         m_controls, QStringLiteral("standalone_skip"));
     m_sighters = tintedButton({}, QStringLiteral("Sighters"), laneColours::blue, m_controls,
         QStringLiteral("standalone_sighting_toggle"));
-    m_sync = tintedButton(QStringLiteral("\U0001F6E1"), QStringLiteral("Sync"), laneColours::green,
-        m_controls, QStringLiteral("standalone_black_box_sync"));
-    m_stop = tintedButton(QStringLiteral("\u23F9"), QStringLiteral("Stop"), laneColours::red, m_controls,
+    m_sync = tintedSignButton(shell::KitIcon::shield, QStringLiteral("Sync"), laneColours::green, m_controls,
+        QStringLiteral("standalone_black_box_sync"));
+    m_stop = tintedSignButton(shell::KitIcon::stop, QStringLiteral("Stop"), laneColours::red, m_controls,
         QStringLiteral("standalone_stop"));
     for (QPushButton* button : { m_back, m_pause, m_skip, m_sighters, m_sync, m_stop }) {
         row->addWidget(button);
@@ -461,22 +464,25 @@ void LaneShootingScreen::rebuild()
 void LaneShootingScreen::updateControls(const DisplayState& state)
 {
     const bool paused = state.isPaused;
-    m_pause->setText(paused ? QStringLiteral("\u25B6 Resume") : QStringLiteral("\u23F8 Pause"));
+    m_pause->setText(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
     m_pause->setProperty("label", paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
     if (m_pause->property("paused").toBool() != paused || !m_pause->property("paused").isValid()) {
         m_pause->setProperty("paused", paused);
-        tintButton(m_pause, paused ? laneColours::green : laneColours::gold);
+        const QColor& colour = paused ? laneColours::green : laneColours::gold;
+        tintButton(m_pause, colour);
+        setButtonSign(m_pause, paused ? shell::KitIcon::play : shell::KitIcon::pause, colour);
     }
     m_skip->setVisible(state.phase == MatchPhase::sighting);
     const bool sighters = state.phase == MatchPhase::match && !state.sightingShots.isEmpty();
     m_sighters->setVisible(sighters);
     if (sighters) {
         const bool show = state.options.showSightingShots;
-        m_sighters->setText(
-            (show ? QStringLiteral("\U0001F441 ") : QStringLiteral("\u2298 ")) + QStringLiteral("Sighters"));
+        m_sighters->setText(QStringLiteral("Sighters"));
         if (m_sighters->property("showing").toBool() != show || !m_sighters->property("showing").isValid()) {
             m_sighters->setProperty("showing", show);
-            tintButton(m_sighters, show ? laneColours::blue : laneColours::backGrey);
+            const QColor& colour = show ? laneColours::blue : laneColours::backGrey;
+            tintButton(m_sighters, colour);
+            setButtonSign(m_sighters, show ? shell::KitIcon::eye : shell::KitIcon::eyeOff, colour);
         }
     }
     target::TargetBlackBoxLink* box = m_service.blackBoxLink();

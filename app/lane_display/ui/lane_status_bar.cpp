@@ -39,8 +39,13 @@ void styleZoomButton(QPushButton* button, bool enabled)
             .arg(laneCss(enabled ? laneSurface::text : laneSurface::muted), laneCss(laneSurface::raised)));
 }
 
-void styleChip(QPushButton* chip, const QColor& colour, bool on)
+// The switch's sign is the kit's, in the switch's ink: the tablet's fonts draw the speaker and
+// sparkle characters in colour or as empty boxes.
+void styleChip(QPushButton* chip, const QColor& colour, bool on, shell::KitIcon sign)
 {
+    chip->setIcon(shell::kitIcon(sign, on ? colour : laneSurface::muted, 14));
+    chip->setIconSize(QSize(14, 14));
+    chip->setProperty("sign", static_cast<int>(sign));
     chip->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border-radius: 6px; "
                                        "padding: 4px 8px; font-size: 11px; font-weight: 700; }")
                             .arg(laneCss(on ? colour : laneSurface::muted),
@@ -72,6 +77,9 @@ LaneStatusBar::LaneStatusBar(Operations operations, QWidget* parent)
     auto* badgeRow = new QHBoxLayout(m_phaseBadge);
     badgeRow->setContentsMargins(8, 2, 4, 2);
     badgeRow->setSpacing(6);
+    m_clockSign
+        = kitSignLabel(shell::KitIcon::timer, Qt::white, 14, m_phaseBadge, QStringLiteral("phaseClockSign"));
+    badgeRow->addWidget(m_clockSign);
     m_clock = solo::styledLabel({}, 13, 700, Qt::white, m_phaseBadge, QStringLiteral("phaseClockText"));
     badgeRow->addWidget(m_clock);
     m_phaseChip = solo::styledLabel({}, 10, 700, Qt::white, m_phaseBadge, QStringLiteral("phaseChip"));
@@ -83,7 +91,7 @@ LaneStatusBar::LaneStatusBar(Operations operations, QWidget* parent)
     m_voice->setObjectName(QStringLiteral("scoreAnnouncementToggle"));
     row->addWidget(m_voice);
 
-    m_auto = new QPushButton(QStringLiteral("\u2728 AUTO"), this);
+    m_auto = new QPushButton(QStringLiteral("AUTO"), this);
     m_auto->setObjectName(QStringLiteral("autoZoomChip"));
     row->addWidget(m_auto);
     m_zoomOut = zoomButton(QStringLiteral("\u2212"), QStringLiteral("zoomOutButton"), this);
@@ -92,7 +100,14 @@ LaneStatusBar::LaneStatusBar(Operations operations, QWidget* parent)
     row->addWidget(m_zoomLevel);
     m_zoomIn = zoomButton(QStringLiteral("+"), QStringLiteral("zoomInButton"), this);
     row->addWidget(m_zoomIn);
-    m_fit = zoomButton(QStringLiteral("\U0001F533"), QStringLiteral("zoomFitButton"), this);
+    // The kit's frame for the whole face: the tablet's fonts draw the square button character in
+    // colour or as an empty box.
+    m_fit = zoomButton(QString(), QStringLiteral("zoomFitButton"), this);
+    m_fit->setIcon(shell::kitIcon(shell::KitIcon::frameSize, laneSurface::text, 20));
+    m_fit->setIconSize(QSize(20, 20));
+    m_fit->setProperty("sign", static_cast<int>(shell::KitIcon::frameSize));
+    m_fit->setToolTip(QStringLiteral("Fit"));
+    m_fit->setAccessibleName(m_fit->toolTip());
     row->addWidget(m_fit);
 
     connect(m_voice, &QPushButton::clicked, this, [this] {
@@ -132,7 +147,9 @@ void LaneStatusBar::setInputs(const Inputs& in)
         QStringLiteral("#phaseClockBadge { background: %1; border: 1px solid %2; border-radius: 12px; }")
             .arg(laneCss(in.phaseColour, 0.1), laneCss(in.phaseColour, 0.3)));
     m_clock->setVisible(!in.clockText.isEmpty());
-    m_clock->setText(QStringLiteral("\u23F1 ") + in.clockText);
+    m_clockSign->setVisible(!in.clockText.isEmpty());
+    showKitSign(m_clockSign, shell::KitIcon::timer, in.phaseColour, 14);
+    m_clock->setText(in.clockText);
     m_clock->setProperty("clock", in.clockText);
     styleMonospaceLabel(m_clock, 13, 700, in.phaseColour);
     m_phaseChip->setText(in.phaseLabel);
@@ -142,15 +159,15 @@ void LaneStatusBar::setInputs(const Inputs& in)
             .arg(laneCss(in.phaseColour), shell::readableTextOn(in.phaseColour).name()));
 
     const bool voice = in.options.voiceOn;
-    m_voice->setProperty("words", voice ? QStringLiteral("\U0001F50A ON") : QStringLiteral("\U0001F507 OFF"));
-    m_voice->setProperty("sign", voice ? QStringLiteral("\U0001F50A") : QStringLiteral("\U0001F507"));
+    m_voice->setProperty("words", voice ? QStringLiteral("ON") : QStringLiteral("OFF"));
     m_voice->setToolTip(
         voice ? QStringLiteral("Score announcement ON") : QStringLiteral("Score announcement OFF"));
-    styleChip(m_voice, laneColours::green, voice);
+    styleChip(
+        m_voice, laneColours::green, voice, voice ? shell::KitIcon::speaker : shell::KitIcon::speakerOff);
 
     m_auto->setToolTip(
         in.options.autoZoom ? QStringLiteral("Auto-zoom ON") : QStringLiteral("Auto-zoom OFF"));
-    styleChip(m_auto, laneColours::blue, in.options.autoZoom);
+    styleChip(m_auto, laneColours::blue, in.options.autoZoom, shell::KitIcon::stars);
     styleZoomButton(m_zoomOut, in.options.zoom > kZoomMin);
     styleZoomButton(m_zoomIn, in.options.zoom < kZoomMax);
     styleZoomButton(m_fit, true);
@@ -168,8 +185,9 @@ void LaneStatusBar::showWords(bool hidden)
 {
     m_wordsHidden = hidden;
     m_dot->setWordHidden(hidden);
-    m_voice->setText(m_voice->property(hidden ? "sign" : "words").toString());
-    m_auto->setText(hidden ? QStringLiteral("\u2728") : QStringLiteral("\u2728 AUTO"));
+    // Too narrow for the words, the switches show their signs alone.
+    m_voice->setText(hidden ? QString() : m_voice->property("words").toString());
+    m_auto->setText(hidden ? QString() : QStringLiteral("AUTO"));
 }
 
 void LaneStatusBar::fitWords()

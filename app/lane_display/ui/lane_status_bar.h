@@ -69,6 +69,7 @@ private:
     ConnectionDot* m_dot;
     SyncIndicator* m_sync;
     QWidget* m_phaseBadge;
+    QLabel* m_clockSign;
     QLabel* m_clock;
     QLabel* m_phaseChip;
     QPushButton* m_voice;

@@ -47,10 +47,33 @@ QPushButton* tintedSignButton(shell::KitIcon sign, const QString& text, const QC
     const QString& objectName)
 {
     QPushButton* button = tintedButton(QString(), text, colour, parent, objectName);
+    setButtonSign(button, sign, colour);
+    return button;
+}
+
+void setButtonSign(QPushButton* button, shell::KitIcon sign, const QColor& colour)
+{
     const int side = std::max(16, QFontMetrics(button->font()).height());
     button->setIcon(shell::kitIcon(sign, colour, side));
     button->setIconSize(QSize(side, side));
-    return button;
+    button->setProperty("sign", static_cast<int>(sign));
+}
+
+QLabel* kitSignLabel(
+    shell::KitIcon sign, const QColor& colour, int side, QWidget* parent, const QString& objectName)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setAlignment(Qt::AlignCenter);
+    showKitSign(label, sign, colour, side);
+    return label;
+}
+
+void showKitSign(QLabel* label, shell::KitIcon sign, const QColor& colour, int side)
+{
+    label->setProperty("sign", static_cast<int>(sign));
+    label->setPixmap(shell::kitIcon(sign, colour, side).pixmap(side, side));
+    label->setFixedSize(side, side);
 }
 
 } // namespace tarvex::lane_display

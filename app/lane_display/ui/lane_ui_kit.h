@@ -33,7 +33,16 @@ QPushButton* tintedButton(const QString& glyph, const QString& text, const QColo
 // draw picture characters in colour or as empty boxes.
 QPushButton* tintedSignButton(shell::KitIcon sign, const QString& text, const QColor& colour, QWidget* parent,
     const QString& objectName);
+// Gives the button the kit's sign in colour, as high as its text, and names it in the "sign" property:
+// for a button whose sign follows a state (pause and resume).
+void setButtonSign(QPushButton* button, shell::KitIcon sign, const QColor& colour);
 void tintButton(QPushButton* button, const QColor& colour);
+// A label showing the kit's sign, side pixels square, in colour, named in its "sign" property: the
+// tablet's fonts draw picture characters in colour or as empty boxes.
+QLabel* kitSignLabel(
+    shell::KitIcon sign, const QColor& colour, int side, QWidget* parent, const QString& objectName = {});
+// Shows another sign (or the same in another colour) on a label kitSignLabel made.
+void showKitSign(QLabel* label, shell::KitIcon sign, const QColor& colour, int side);
 // The colour at the given share of its opacity, for style sheets.
 QString laneCss(const QColor& colour, double opacity = 1.0);
 

@@ -409,7 +409,7 @@ QWidget* NetworkedModeScreen::errorPage()
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     columnLayout->addWidget(text);
-    QPushButton* again = tintedButton(QStringLiteral("⟳"), QStringLiteral("Re-enter Controller IP"),
+    QPushButton* again = tintedSignButton(shell::KitIcon::refresh, QStringLiteral("Re-enter Controller IP"),
         kNetworkedCyan, column, QStringLiteral("networkedReenter"));
     QPointer<NetworkedModeScreen> self(this);
     connect(again, &QPushButton::clicked, this, [self] {

@@ -41,9 +41,9 @@ ReviewStatusOverlay::ReviewStatusOverlay(
     auto* column = new QVBoxLayout(m_hold);
     column->setAlignment(Qt::AlignCenter);
     column->setSpacing(10);
-    auto* hand = solo::styledLabel(QStringLiteral("\u270B"), 56, 400, kReviewAmber, m_hold);
-    hand->setAlignment(Qt::AlignCenter);
-    column->addWidget(hand);
+    column->addWidget(
+        kitSignLabel(shell::KitIcon::hand, kReviewAmber, 56, m_hold, QStringLiteral("reviewHandSign")), 0,
+        Qt::AlignHCenter);
     auto* raise = solo::styledLabel(QStringLiteral("RAISE YOUR HAND"), 40, 900, QColor(0xF5, 0xF5, 0xF5),
         m_hold, QStringLiteral("reviewRaiseHand"));
     raise->setAlignment(Qt::AlignCenter);

@@ -1,5 +1,6 @@
 #include "lane_display/ui/series_shot_list.h"
 
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/readable_text.h"
 
 #include "shell/shared_formatters.h"
@@ -299,10 +300,18 @@ void SeriesShotList::paintEvent(QPaintEvent*)
         painter.setPen(Qt::NoPen);
         painter.setBrush(laneColours::steelBlue);
         painter.drawRoundedRect(header, 6, 6);
+        // The kit's eye before the word: the tablet's fonts draw the eye character in colour or as
+        // an empty box.
+        const double signSide = 14 * m.s;
+        const QRectF signBox(
+            header.left() + m.padding, header.center().y() - signSide / 2, signSide, signSide);
+        painter.save();
+        shell::paintKitIcon(painter, shell::KitIcon::eye, signBox, Qt::white);
+        painter.restore();
         painter.setPen(Qt::white);
         painter.setFont(listFont(12 * m.s, QFont::Bold));
-        painter.drawText(header.adjusted(m.padding, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-            QStringLiteral("\U0001F441 SIGHTING"));
+        painter.drawText(header.adjusted(m.padding + signSide + 6 * m.s, 0, 0, 0),
+            Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("SIGHTING"));
         const QString total = sightingTotalText();
         const double pillW = QFontMetricsF(painter.font()).horizontalAdvance(total) + 16;
         const QRectF pill(header.right() - m.padding - pillW, header.top() + 4, pillW, headerH - 8);

@@ -393,6 +393,9 @@ ShootingBody::ShootingBody(LayoutTier tier, QWidget* parent)
     phase->setObjectName(QStringLiteral("phaseBanner"));
     auto* phaseRow = new QHBoxLayout(phase);
     phaseRow->setContentsMargins(8, 4, 8, 4);
+    m_phaseSign = kitSignLabel(
+        shell::KitIcon::flag, laneColours::green, 16, phase, QStringLiteral("phaseBannerSign"));
+    phaseRow->addWidget(m_phaseSign);
     m_phaseTitle
         = solo::styledLabel({}, 15, 800, laneColours::green, phase, QStringLiteral("phaseBannerTitle"));
     phaseRow->addWidget(m_phaseTitle);
@@ -491,11 +494,15 @@ void ShootingBody::setInputs(const BodyInputs& in)
     }
 
     const QString clock = state.displayTimerText(in.nowMs);
-    setLabelText(m_phaseTitle,
-        sighting ? QStringLiteral("\U0001F441 SIGHTING PHASE") : QStringLiteral("\U0001F3C1 MATCH PHASE"));
+    // The phase's sign is the kit's eye or flag in the title's colour: the tablet's fonts draw the
+    // eye and chequered flag characters in colour or as empty boxes.
+    const QColor& phaseColour = sighting ? laneColours::steelBlue : laneColours::green;
+    showKitSign(
+        m_phaseSign, sighting ? shell::KitIcon::eye : shell::KitIcon::flag, phaseColour, qRound(16 * s));
+    setLabelText(m_phaseTitle, sighting ? QStringLiteral("SIGHTING PHASE") : QStringLiteral("MATCH PHASE"));
     m_phaseTitle->setProperty(
         "title", sighting ? QStringLiteral("SIGHTING PHASE") : QStringLiteral("MATCH PHASE"));
-    colourLabel(m_phaseTitle, 15 * s, 800, sighting ? laneColours::steelBlue : laneColours::green);
+    colourLabel(m_phaseTitle, 15 * s, 800, phaseColour);
     m_phaseClock->setVisible(!clock.isEmpty());
     setLabelText(m_phaseClock, clock);
     colourLabel(m_phaseClock, 15 * s, 700, Qt::white, true);

@@ -158,6 +158,7 @@ private:
     QWidget* m_banner = nullptr;
     QLabel* m_bannerScore = nullptr;
     QLabel* m_bannerInner = nullptr;
+    QLabel* m_phaseSign = nullptr;
     QLabel* m_phaseTitle = nullptr;
     QLabel* m_phaseClock = nullptr;
 };

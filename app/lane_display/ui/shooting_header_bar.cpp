@@ -42,6 +42,7 @@ QPushButton* headerSignButton(shell::KitIcon sign, const QString& tip, const QSt
     QPushButton* button = headerIconButton(QString(), tip, key, parent);
     button->setIcon(shell::kitIcon(sign, laneSurface::text, kHeaderSignSize));
     button->setIconSize(QSize(kHeaderSignSize, kHeaderSignSize));
+    button->setProperty("sign", static_cast<int>(sign));
     return button;
 }
 
@@ -69,8 +70,8 @@ ShootingHeaderBar::ShootingHeaderBar(Actions actions, QWidget* parent)
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(8);
     if (actions.onHome) {
-        m_home = headerIconButton(
-            QStringLiteral("\u2302"), QStringLiteral("Home"), QStringLiteral("live_home_button"), this);
+        m_home = headerSignButton(
+            shell::KitIcon::house, QStringLiteral("Home"), QStringLiteral("live_home_button"), this);
         connect(m_home, &QPushButton::clicked, this, actions.onHome);
         row->addWidget(m_home);
     }
@@ -80,8 +81,8 @@ ShootingHeaderBar::ShootingHeaderBar(Actions actions, QWidget* parent)
         connect(m_gear, &QPushButton::clicked, this, actions.onConnectionSettings);
         row->addWidget(m_gear);
     }
-    m_headband = headerIconButton(
-        QStringLiteral("\u263A"), QStringLiteral("Velorin"), QStringLiteral("live_velorin_button"), this);
+    m_headband = headerSignButton(
+        shell::KitIcon::smile, QStringLiteral("Velorin"), QStringLiteral("live_velorin_button"), this);
     if (actions.onHeadband) {
         connect(m_headband, &QPushButton::clicked, this, actions.onHeadband);
     }
@@ -134,6 +135,9 @@ QString ShootingHeaderBar::phaseBadgeText(bool paused, MatchPhase phase)
 void ShootingHeaderBar::setHeadbandConnected(bool connected)
 {
     m_headband->setProperty("connected", connected);
+    // The band's sign takes the state's ink: indigo while paired, grey while not.
+    m_headband->setIcon(shell::kitIcon(
+        shell::KitIcon::smile, connected ? laneColours::indigo : laneColours::backGrey, kHeaderSignSize));
     m_headband->setStyleSheet(QStringLiteral(
         "QPushButton { color: %1; background: transparent; border: none; padding: 0; font-size: 18px; }")
                                   .arg(laneCss(connected ? laneColours::indigo : laneColours::backGrey)));

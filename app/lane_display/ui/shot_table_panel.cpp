@@ -107,7 +107,8 @@ ShotTablePanel::ShotTablePanel(QWidget* parent)
     column->setSpacing(4);
 
     auto* header = new QHBoxLayout;
-    header->addWidget(solo::styledLabel(QStringLiteral("\u2630"), 12, 400, laneSurface::muted, this));
+    header->addWidget(
+        kitSignLabel(shell::KitIcon::menu, laneSurface::muted, 12, this, QStringLiteral("shotTableSign")));
     m_title = solo::styledLabel({}, 11, 700, laneSurface::muted, this, QStringLiteral("shotTableTitle"));
     header->addWidget(m_title, 1);
     m_count = solo::styledLabel(

@@ -1,4 +1,3 @@
-#include "players/built_in_players.h"
 #include "players/player_labels.h"
 #include "training/match_mode_titles.h"
 
@@ -112,15 +111,6 @@ private Q_SLOTS:
         Player player = labelPlayer(EventType::airRifle10m, true, {});
         player.totalTrainingTime = minutes;
         QCOMPARE(formatTrainingTime(player), text);
-    }
-
-    void onlyBuiltInIdsGetTheStar()
-    {
-        QCOMPARE(favouritePrefix(QString(kGuestPlayerId), QStringLiteral("Guest")),
-            QStringLiteral("\u2605 Guest"));
-        QCOMPARE(favouritePrefix(QStringLiteral("1700000000000"), QStringLiteral("\u2605 Star")),
-            QStringLiteral("\u2605 Star"));
-        QCOMPARE(favouritePrefix(QStringLiteral("p1"), QStringLiteral("Ann")), QStringLiteral("Ann"));
     }
 
     void modeTitlesAndShotCounts_data()

@@ -3,12 +3,14 @@
 #include "lane_display/ui/connection_settings_sheet.h"
 #include "lane_display/ui/controller_picker.h"
 #include "lane_display/ui/lane_picker.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/progress_spinner.h"
 #include "storage/tests/task_runner.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/layout_check.h"
+#include "tests/support/picture_characters.h"
 
 #include "tests/support/test_runner.h"
 #include <QCheckBox>
@@ -284,7 +286,15 @@ private Q_SLOTS:
         QVERIFY(picker.findChildren<QProgressBar*>().isEmpty());
         int rescans = 0;
         QObject::connect(&picker, &ControllerPicker::rescanRequested, &picker, [&] { ++rescans; });
-        picker.findChild<QPushButton*>(QStringLiteral("controllerRescan"))->click();
+        // Rescan leads with the kit's turning arrows, not the circle arrow character the tablet's
+        // fonts draw in colour or as an empty box.
+        auto* rescan = picker.findChild<QPushButton*>(QStringLiteral("controllerRescan"));
+        QCOMPARE(rescan->text(), QStringLiteral("Rescan"));
+        QVERIFY(!rescan->icon().isNull());
+        QCOMPARE(rescan->property("sign").toInt(), static_cast<int>(tarvex::shell::KitIcon::refresh));
+        QVERIFY2(tarvex::test::shownPictureCharacters(picker).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(picker).join(QLatin1Char('|'))));
+        rescan->click();
         QCOMPARE(rescans, 1);
 
         auto* field = picker.findChild<QLineEdit*>(QStringLiteral("controllerManualField"));
@@ -440,6 +450,16 @@ private Q_SLOTS:
         QCOMPARE(selected->text(), QStringLiteral("Selected: Hall A (127.0.0.2)"));
         auto* connectButton = sheet->findChild<QPushButton*>(QStringLiteral("connectionSettingsConnect"));
         QCOMPARE(connectButton->property("label").toString(), QStringLiteral("Connect to lane"));
+        // The kit's plug before the words, and the house before Exit to Home: the tablet's fonts drew
+        // the plug character in colour or as an empty box.
+        QCOMPARE(connectButton->text(), QStringLiteral("Connect to lane"));
+        QCOMPARE(connectButton->property("sign").toInt(), static_cast<int>(tarvex::shell::KitIcon::plug));
+        QVERIFY(!connectButton->icon().isNull());
+        auto* exitButton = sheet->findChild<QPushButton*>(QStringLiteral("connectionSettingsExit"));
+        QCOMPARE(exitButton->text(), QStringLiteral("Exit to Home"));
+        QCOMPARE(exitButton->property("sign").toInt(), static_cast<int>(tarvex::shell::KitIcon::house));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*sheet).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*sheet).join(QLatin1Char('|'))));
         QVERIFY(connects.empty());
 
         laneField->setText(QStringLiteral(" 5 "));

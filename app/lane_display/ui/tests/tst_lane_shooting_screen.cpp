@@ -12,6 +12,7 @@
 #include "lane_display/ui/shooting_dialogs.h"
 #include "platform/preference_store.h"
 #include "shell/ui/bundled_fonts.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "solo/views/sensor_reading_tile.h"
@@ -19,6 +20,7 @@
 #include "tests/support/layout_check.h"
 #include "tests/support/painted_texts.h"
 #include "tests/support/pdf_probe.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/picture_compare.h"
 #include "tests/support/simulated_headband.h"
 #include "tests/support/test_home.h"
@@ -267,7 +269,8 @@ private Q_SLOTS:
         QVERIFY(statusBar);
         QCOMPARE(statusBar->wordsHidden(), signsOnly);
         auto* autoZoom = bar->findChild<QPushButton*>(QStringLiteral("autoZoomChip"));
-        QCOMPARE(autoZoom->text(), signsOnly ? QStringLiteral("\u2728") : QStringLiteral("\u2728 AUTO"));
+        QCOMPARE(autoZoom->text(), signsOnly ? QString() : QStringLiteral("AUTO"));
+        QVERIFY(!autoZoom->icon().isNull());
         QCOMPARE(autoZoom->toolTip(), QStringLiteral("Auto-zoom ON"));
         QWidget* dot = bar->findChild<QWidget*>(QStringLiteral("connectionDot"));
         QCOMPARE(dot->toolTip(), signsOnly ? QStringLiteral("Connected") : QString());
@@ -275,7 +278,94 @@ private Q_SLOTS:
         rig.screen->resize(1280, 800);
         spinFor(50);
         QVERIFY(!statusBar->wordsHidden());
-        QCOMPARE(autoZoom->text(), QStringLiteral("\u2728 AUTO"));
+        QCOMPARE(autoZoom->text(), QStringLiteral("AUTO"));
+    }
+
+    // The header, the banners, the controls, the phase title, the status bar and the series list
+    // draw the kit's signs, each following its state: the tablet's fonts drew the picture characters
+    // in colour or as empty boxes.
+    void theShootingScreensSignsAreTheKits()
+    {
+        using tarvex::shell::KitIcon;
+        ScreenRig rig({ 1280, 800 });
+        QVERIFY(rig.ready);
+        rig.startMatch(MatchPhase::sighting);
+        rig.fire(2);
+        QVERIFY(waitUntil([&] { return rig.link.state().sightingShots.size() == 2; }));
+        spinFor(50);
+        const auto shownOne = [&rig](const QString& name) -> QWidget* {
+            for (QWidget* one : rig.screen->findChildren<QWidget*>(name)) {
+                if (one->isVisibleTo(rig.screen.get())) {
+                    return one;
+                }
+            }
+            return nullptr;
+        };
+        const auto signOf = [&](const QString& name) {
+            QWidget* one = shownOne(name);
+            return one == nullptr ? -1 : one->property("sign").toInt();
+        };
+        const auto noPictureCharacters
+            = [&rig]() { return tarvex::test::shownPictureCharacters(*rig.screen).join(QLatin1Char('|')); };
+        QVERIFY2(noPictureCharacters().isEmpty(), qPrintable(noPictureCharacters()));
+        QCOMPARE(signOf(QStringLiteral("live_velorin_button")), int(KitIcon::smile));
+        QCOMPARE(signOf(QStringLiteral("standalone_pause")), int(KitIcon::pause));
+        QCOMPARE(signOf(QStringLiteral("standalone_skip")), int(KitIcon::skipNext));
+        QCOMPARE(signOf(QStringLiteral("standalone_stop")), int(KitIcon::stop));
+        QCOMPARE(signOf(QStringLiteral("phaseBannerSign")), int(KitIcon::eye));
+        QCOMPARE(signOf(QStringLiteral("phaseClockSign")), int(KitIcon::timer));
+        QCOMPARE(signOf(QStringLiteral("scoreAnnouncementToggle")),
+            int(rig.link.state().options.voiceOn ? KitIcon::speaker : KitIcon::speakerOff));
+        QCOMPARE(signOf(QStringLiteral("autoZoomChip")), int(KitIcon::stars));
+        QCOMPARE(signOf(QStringLiteral("zoomFitButton")), int(KitIcon::frameSize));
+        QCOMPARE(signOf(QStringLiteral("shotTableSign")), int(KitIcon::menu));
+        QCOMPARE(qobject_cast<QPushButton*>(shownOne(QStringLiteral("standalone_pause")))->text(),
+            QStringLiteral("Pause"));
+        for (const QString& name : { QStringLiteral("standalone_pause"), QStringLiteral("standalone_skip"),
+                 QStringLiteral("standalone_stop"), QStringLiteral("zoomFitButton") }) {
+            QVERIFY2(!qobject_cast<QPushButton*>(shownOne(name))->icon().isNull(), qPrintable(name));
+        }
+        // The series list paints the eye before SIGHTING, the word alone in its text.
+        SeriesShotList* list = nullptr;
+        for (SeriesShotList* one : rig.screen->findChildren<SeriesShotList*>()) {
+            list = one->isVisibleTo(rig.screen.get()) ? one : list;
+        }
+        QVERIFY(list != nullptr);
+        bool sightingWord = false;
+        for (const tarvex::test::PaintedText& painted : tarvex::test::paintedTexts(*list)) {
+            QVERIFY2(!tarvex::test::holdsPictureCharacter(painted.text), qPrintable(painted.text));
+            sightingWord = sightingWord || painted.text == QStringLiteral("SIGHTING");
+        }
+        QVERIFY(sightingWord);
+
+        // Paused, the button offers Resume with the play sign; in the match the phase takes the flag
+        // and the sighters switch its eye, crossed out while they are hidden.
+        rig.press(QStringLiteral("standalone_pause"));
+        QVERIFY(waitUntil([&] { return signOf(QStringLiteral("standalone_pause")) == int(KitIcon::play); }));
+        QCOMPARE(qobject_cast<QPushButton*>(shownOne(QStringLiteral("standalone_pause")))->text(),
+            QStringLiteral("Resume"));
+        rig.press(QStringLiteral("standalone_pause"));
+        rig.press(QStringLiteral("standalone_skip"));
+        QCOMPARE(rig.link.state().phase, MatchPhase::match);
+        QVERIFY(waitUntil([&] { return signOf(QStringLiteral("phaseBannerSign")) == int(KitIcon::flag); }));
+        const bool showing = rig.link.state().options.showSightingShots;
+        QCOMPARE(signOf(QStringLiteral("standalone_sighting_toggle")),
+            int(showing ? KitIcon::eye : KitIcon::eyeOff));
+        rig.press(QStringLiteral("standalone_sighting_toggle"));
+        QVERIFY(waitUntil([&] {
+            return signOf(QStringLiteral("standalone_sighting_toggle"))
+                == int(showing ? KitIcon::eyeOff : KitIcon::eye);
+        }));
+        QCOMPARE(qobject_cast<QPushButton*>(shownOne(QStringLiteral("standalone_sighting_toggle")))->text(),
+            QStringLiteral("Sighters"));
+        QVERIFY2(noPictureCharacters().isEmpty(), qPrintable(noPictureCharacters()));
+
+        // The match's end shows its check on the green banner.
+        rig.press(QStringLiteral("standalone_stop"));
+        rig.answer(QStringLiteral("stopDialog"), true);
+        QVERIFY(waitUntil([&] { return rig.shown(QStringLiteral("matchCompleteBanner")); }, 1000));
+        QCOMPARE(signOf(QStringLiteral("matchCompleteSign")), int(KitIcon::check));
+        QVERIFY2(noPictureCharacters().isEmpty(), qPrintable(noPictureCharacters()));
     }
 
     void eachSizeShowsItsBody_data()
@@ -567,6 +657,13 @@ private Q_SLOTS:
         auto* overlay = rig.screen->findChild<ReviewStatusOverlay*>();
         QVERIFY(overlay->showsHold());
         QVERIFY(rig.shown(QStringLiteral("reviewRaiseHand")));
+        // The raised hand is the kit's, painted in the hold's amber: the tablet's fonts drew the hand
+        // character in colour or as an empty box.
+        auto* hand = overlay->findChild<QLabel*>(QStringLiteral("reviewHandSign"));
+        QVERIFY(hand != nullptr && hand->isVisible() && !hand->pixmap().isNull());
+        QCOMPARE(hand->property("sign").toInt(), int(tarvex::shell::KitIcon::hand));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*overlay).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*overlay).join(QLatin1Char('|'))));
         QCOMPARE(overlay->holdShotText(), QStringLiteral("Shot 4 under Range Officer review"));
         rig.link.send({ relayLine("ZERO_REVIEW_RESOLVED", 3, "{\"decision\":\"reshoot\"}") });
         QVERIFY(overlay->showsReshootBanner());

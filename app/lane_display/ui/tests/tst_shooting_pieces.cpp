@@ -17,6 +17,7 @@
 #include "storage/tests/task_runner.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/painted_texts.h"
+#include "tests/support/picture_characters.h"
 
 #include "tests/support/test_runner.h"
 #include <QLabel>
@@ -121,11 +122,11 @@ private Q_SLOTS:
         QTest::newRow("connecting") << int(LaneDisplayConnState::connecting)
                                     << QStringLiteral("Connecting to Controller\u2026")
                                     << QColor(0x18, 0xFF, 0xFF);
-        QTest::newRow("reconnecting") << int(LaneDisplayConnState::reconnecting)
-                                      << QStringLiteral("\U0001F7E1 DISCONNECTED \u2014 reconnecting\u2026")
-                                      << QColor(0xFF, 0xC1, 0x07);
+        QTest::newRow("reconnecting")
+            << int(LaneDisplayConnState::reconnecting)
+            << QStringLiteral("DISCONNECTED \u2014 reconnecting\u2026") << QColor(0xFF, 0xC1, 0x07);
         QTest::newRow("offline") << int(LaneDisplayConnState::offline)
-                                 << QStringLiteral("\U0001F534 CONTROLLER UNREACHABLE") << laneColours::red;
+                                 << QStringLiteral("CONTROLLER UNREACHABLE") << laneColours::red;
     }
 
     void controllerBannerFollowsTheClientState()
@@ -159,7 +160,7 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil(
             [&] { return client.state() == LaneDisplayConnState::reconnecting; }, 3000));
         QVERIFY(banner->isVisible());
-        QCOMPARE(banner->text(), QStringLiteral("\U0001F7E1 DISCONNECTED \u2014 reconnecting\u2026"));
+        QCOMPARE(banner->text(), QStringLiteral("DISCONNECTED \u2014 reconnecting\u2026"));
         tarvex::storage::test::run(client.close());
         QCOMPARE(client.state(), LaneDisplayConnState::idle);
         QVERIFY(banner->isHidden());
@@ -515,17 +516,21 @@ private Q_SLOTS:
         QTest::addColumn<bool>("syncing");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QColor>("colour");
-        QTest::newRow("exactly 10 s")
-            << true << qint64(10000) << false << QStringLiteral("10s ago") << laneColours::green;
+        // The kit's sign before the words: the tablet's fonts drew the check, warning and turning
+        // characters in colour or as empty boxes.
+        QTest::addColumn<int>("sign");
+        using tarvex::shell::KitIcon;
+        QTest::newRow("exactly 10 s") << true << qint64(10000) << false << QStringLiteral("10s ago")
+                                      << laneColours::green << int(KitIcon::check);
         QTest::newRow("10.5 s") << true << qint64(10500) << false << QStringLiteral("10s ago")
-                                << laneColours::red;
+                                << laneColours::red << int(KitIcon::warning);
         QTest::newRow("11 s") << true << qint64(11000) << false << QStringLiteral("11s ago")
-                              << laneColours::red;
+                              << laneColours::red << int(KitIcon::warning);
         QTest::newRow("never") << true << qint64(-1) << false << QStringLiteral("Not synced")
-                               << laneColours::red;
+                               << laneColours::red << int(KitIcon::warning);
         QTest::newRow("syncing") << true << qint64(-1) << true << QStringLiteral("Syncing...")
-                                 << QColor(0xFF, 0x98, 0x00);
-        QTest::newRow("not connected") << false << qint64(1000) << false << QString() << QColor();
+                                 << QColor(0xFF, 0x98, 0x00) << int(KitIcon::refresh);
+        QTest::newRow("not connected") << false << qint64(1000) << false << QString() << QColor() << -1;
     }
 
     void syncIndicatorAges()
@@ -546,6 +551,14 @@ private Q_SLOTS:
         }
         QCOMPARE(indicator.text(), text);
         QCOMPARE(indicator.colour(), colour);
+        auto* sign = indicator.findChild<QLabel*>(QStringLiteral("syncIndicatorSign"));
+        QTEST(sign->property("sign").toInt(), "sign");
+        QCOMPARE(sign->pixmap().toImage(),
+            tarvex::shell::kitIcon(
+                static_cast<tarvex::shell::KitIcon>(sign->property("sign").toInt()), colour, 13)
+                .pixmap(13, 13)
+                .toImage());
+        QCOMPARE(indicator.findChild<QLabel*>(QStringLiteral("syncIndicatorText"))->text(), text);
         indicator.show();
         QTest::mouseClick(&indicator, Qt::LeftButton);
         QCOMPARE(taps, syncing ? 0 : 1);
@@ -555,11 +568,22 @@ private Q_SLOTS:
     {
         LaneStatusChip chip;
         chip.setInputs({ QStringLiteral("direct"), 4, std::nullopt, std::nullopt, {}, {} });
-        QVERIFY(chip.label().startsWith(QStringLiteral("\U0001F310")));
+        // The link's sign is the kit's, drawn before the lane: the tablet's fonts drew the globe and
+        // the dish in colour or as empty boxes.
+        QCOMPARE(chip.label(), QStringLiteral("L4"));
+        QCOMPARE(chip.sign(), tarvex::shell::KitIcon::globe);
+        auto* sign = chip.findChild<QLabel*>(QStringLiteral("laneStatusChipSign"));
+        QCOMPARE(sign->property("sign").toInt(), int(tarvex::shell::KitIcon::globe));
+        QVERIFY(!sign->pixmap().isNull());
         QCOMPARE(chip.toolTip().split(QLatin1Char('\n')).size(), 3);
         QCOMPARE(chip.dotColour(), QColor(0x8B, 0x94, 0x9E));
         chip.setInputs({ QStringLiteral("DIRECT"), 4, QStringLiteral("127.0.0.1"), 11, {}, {} });
-        QCOMPARE(chip.label(), QStringLiteral("\U0001F4E1 L4"));
+        QCOMPARE(chip.label(), QStringLiteral("L4"));
+        QCOMPARE(chip.sign(), tarvex::shell::KitIcon::accessPoint);
+        QCOMPARE(sign->property("sign").toInt(), int(tarvex::shell::KitIcon::accessPoint));
+        chip.show();
+        QVERIFY2(tarvex::test::shownPictureCharacters(chip).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(chip).join(QLatin1Char('|'))));
         QCOMPARE(chip.toolTip().split(QLatin1Char('\n')).size(), 4);
         QCOMPARE(chip.dotColour(), QColor(0xFF, 0x98, 0x00));
     }
@@ -579,6 +603,17 @@ private Q_SLOTS:
         QVERIFY(networkedCard->highlighted());
         QCOMPARE(networkedCard->findChild<QLabel*>(QStringLiteral("connectionModeTitle"))->text(),
             QStringLiteral("Networked Mode"));
+        // Each card leads with the kit's sign in white: the access point, the globe.
+        for (const auto& [card, icon] : { std::pair { directCard, tarvex::shell::KitIcon::accessPoint },
+                 std::pair { networkedCard, tarvex::shell::KitIcon::globe } }) {
+            auto* mark = card->findChild<QLabel*>(QStringLiteral("connectionModeSign"));
+            QVERIFY(mark != nullptr && mark->isVisible());
+            QCOMPARE(mark->property("sign").toInt(), int(icon));
+            QCOMPARE(mark->pixmap().toImage(),
+                tarvex::shell::kitIcon(icon, Qt::white, 56).pixmap(56, 56).toImage());
+        }
+        QVERIFY2(tarvex::test::shownPictureCharacters(choice).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(choice).join(QLatin1Char('|'))));
         QVERIFY(directCard->findChild<QLabel*>(QStringLiteral("connectionModeDescription"))
                     ->property("plainText")
                     .toString()

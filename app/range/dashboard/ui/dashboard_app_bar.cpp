@@ -42,6 +42,7 @@ QString chipText(int count, const char* what)
 constexpr int kTitleMinimumWidth = 48;
 
 constexpr int kBarIconSize = 18;
+constexpr int kScanRingSize = 12;
 const QColor kBarIconColour { 0xC9, 0xD1, 0xD9 };
 // The ink of a control while its panel is open: the same orange its text takes.
 const QColor kBarHighlight { 0xFF, 0x6B, 0x35 };
@@ -377,7 +378,9 @@ QWidget* DashboardAppBar::make(AppBarControl control)
     case AppBarControl::laneCounters: {
         auto* counters = new QWidget(m_controls);
         auto* row = new QHBoxLayout(counters);
-        row->setContentsMargins(4, 0, 4, 0);
+        // Close set: the scan's ring takes its room from here while it turns at 1280 pixels.
+        row->setContentsMargins(2, 0, 2, 0);
+        row->setSpacing(4);
         auto* live = new QLabel(counters);
         live->setObjectName(QStringLiteral("liveLanesChip"));
         auto* known = new QLabel(counters);
@@ -435,13 +438,17 @@ void DashboardAppBar::showScanRing(QToolButton* scan, bool scanning, bool signed
     auto* ring = scan->findChild<shell::ButtonSpinner*>(QString(), Qt::FindDirectChildrenOnly);
     if (!ring) {
         ring = new shell::ButtonSpinner(scan,
-            shell::ProgressSpinner::Look { .size = kBarIconSize, .colour = kBarIconColour, .stroke = 2.0 });
+            shell::ProgressSpinner::Look { .size = kScanRingSize, .colour = kBarIconColour, .stroke = 1.5 });
     }
     if (scanning) {
         if (!ring->isRunning()) {
             scan->setProperty("idleStyle", int(scan->toolButtonStyle()));
+            scan->setProperty("idleSheet", scan->styleSheet());
         }
-        scan->setIconSize(QSize(kBarIconSize, kBarIconSize));
+        // The ring takes the room of the control's own side padding: at 1280 pixels the practice bar
+        // has no more to give without cutting the title.
+        scan->setStyleSheet(QStringLiteral("QToolButton { padding-left: 2px; padding-right: 2px; }"));
+        scan->setIconSize(QSize(kScanRingSize, kScanRingSize));
         scan->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         // The control is closed while it scans: the ring turns in the closed words' ink.
         ring->start(shell::disabledTextOn(shell::palette::card));
@@ -451,6 +458,8 @@ void DashboardAppBar::showScanRing(QToolButton* scan, bool scanning, bool signed
         return;
     }
     ring->stop();
+    scan->setStyleSheet(scan->property("idleSheet").toString());
+    scan->setIconSize(QSize(kBarIconSize, kBarIconSize));
     scan->setToolButtonStyle(Qt::ToolButtonStyle(scan->property("idleStyle").toInt()));
     if (signedWord) {
         scan->setIcon(barSign(shell::KitIcon::search));

@@ -345,8 +345,15 @@ OpsButton::OpsButton(OpsLog& log, std::function<void()> onPressed, QWidget* pare
     , m_onPressed(std::move(onPressed))
 {
     setObjectName(QStringLiteral("opsButton"));
-    setText(QStringLiteral("♥"));
+    // The kit's heart in the app bar's icon ink: the range machine's fonts draw the heart character
+    // in colour or as an empty box.
+    const QColor barIconInk(0xC9, 0xD1, 0xD9);
+    setIcon(shell::kitIcon(shell::KitIcon::heart, barIconInk, 18));
+    setIconSize(QSize(18, 18));
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    setProperty("sign", static_cast<int>(shell::KitIcon::heart));
     setToolTip(QStringLiteral("Operations"));
+    setAccessibleName(toolTip());
     setAutoRaise(true);
     // Only the height is held: a set minimum width below the face's own would let a full app bar
     // squeeze the button under its glyph.

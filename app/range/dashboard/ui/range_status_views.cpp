@@ -92,7 +92,7 @@ RelayClockHeader::RelayClockHeader(ObservableValue<RelayClockState>& clock, QStr
     m_pause->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1;"
                                           " border: 1px solid %1; border-radius: 4px; padding: 4px 12px; }")
                                .arg(kStatusOrange.name()));
-    m_pause->setIcon(shell::iconInColour(style()->standardIcon(QStyle::SP_MediaPause), kStatusOrange));
+    m_pause->setIcon(shell::kitIcon(shell::KitIcon::pause, kStatusOrange, 18));
     m_time->setObjectName(QStringLiteral("relayClockTime"));
     QFont mono(QStringLiteral("monospace"));
     mono.setStyleHint(QFont::Monospace);

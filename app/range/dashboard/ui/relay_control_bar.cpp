@@ -2,6 +2,8 @@
 
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/readable_text.h"
 #include "shell/ui/shell_icon.h"
 
@@ -78,8 +80,13 @@ RelayControlBar::RelayControlBar(ControllerService& controller, RelayBarHost hos
     first->addStretch(1);
     auto* sync = new QToolButton(this);
     sync->setObjectName(QStringLiteral("relayBarSync"));
-    sync->setText(QStringLiteral("⟳"));
+    // The kit's turning arrows in the bar's text colour: the range machine's fonts draw the circle
+    // arrow character in colour or as an empty box.
+    sync->setIcon(shell::kitIcon(shell::KitIcon::refresh, shell::palette::text, 16));
+    sync->setIconSize(QSize(16, 16));
+    sync->setProperty("sign", static_cast<int>(shell::KitIcon::refresh));
     sync->setToolTip(QStringLiteral("Sync shots with targets"));
+    sync->setAccessibleName(sync->toolTip());
     connect(sync, &QToolButton::clicked, this, [this] {
         if (m_host.syncShots) {
             m_host.syncShots();

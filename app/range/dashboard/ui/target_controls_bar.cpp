@@ -155,7 +155,11 @@ void TargetCard::setState(bool selected, bool connectEnabled, bool answering)
     // Asked again on every refresh of the bar: only a change repaints.
     const bool changed = selected != m_selected;
     m_selected = selected;
-    m_check->setText(selected ? QStringLiteral("☑") : QStringLiteral("☐"));
+    // The kit's ticked or empty box in the card's text colour: the range machine's fonts draw the ballot
+    // box characters in colour or as empty boxes.
+    const shell::KitIcon box = selected ? shell::KitIcon::checkBox : shell::KitIcon::checkBoxEmpty;
+    m_check->setProperty("sign", static_cast<int>(box));
+    m_check->setPixmap(shell::kitIcon(box, barColours::text, 18).pixmap(18, 18));
     m_connect->setEnabled(connectEnabled);
     if (answering != m_answering) {
         m_answering = answering;

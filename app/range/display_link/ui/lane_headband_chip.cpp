@@ -59,11 +59,15 @@ LaneHeadbandChip::LaneHeadbandChip(LaneBiometricsHub& hub, int lane, QWidget* pa
         shell::kitIcon(shell::KitIcon::psychology, QColor(0x18, 0xFF, 0xFF), 16).pixmap(16, 16));
     row->addWidget(focusSign);
     m_focus = chipLabel(QStringLiteral("vl_chip_focus_%1").arg(lane), m_row);
+    // The kit's heart before the rate, in the rate's colour: the range machine's fonts draw the heart
+    // character in colour or as an empty box.
+    m_heartSign = chipLabel(QStringLiteral("vl_chip_heart_sign_%1").arg(lane), m_row);
     m_heart = chipLabel(QStringLiteral("vl_chip_heart_%1").arg(lane), m_row);
     m_battery = chipLabel(QStringLiteral("vl_chip_battery_%1").arg(lane), m_row);
     m_battery->setPixmap(
         shell::kitIcon(shell::KitIcon::batteryLow, QColor(0xFF, 0xAB, 0x40), 15).pixmap(15, 15));
     row->addWidget(m_focus);
+    row->addWidget(m_heartSign);
     row->addWidget(m_heart);
     row->addWidget(m_battery);
     setCursor(Qt::PointingHandCursor);
@@ -108,10 +112,16 @@ void LaneHeadbandChip::refresh()
     paintLabel(m_focus, QStringLiteral("%1%").arg(std::lround(entry->focus)), "#18FFFF", 11, true);
     if (entry->ecgOn) {
         const bool trusted = entry->bpm > 0 && entry->ecgQuality > 0.4;
-        paintLabel(m_heart, trusted ? QStringLiteral("♥ %1").arg(std::lround(entry->bpm)) : QStringLiteral("♥ --"),
-            trusted ? "#FF5252" : "#757575", 10, false);
+        const char* ink = trusted ? "#FF5252" : "#757575";
+        m_heartSign->setPixmap(
+            shell::kitIcon(shell::KitIcon::heart, QColor(QLatin1String(ink)), 13).pixmap(13, 13));
+        m_heartSign->setProperty("sign", static_cast<int>(shell::KitIcon::heart));
+        paintLabel(m_heart, trusted ? QString::number(std::lround(entry->bpm)) : QStringLiteral("--"), ink,
+            10, false);
+        m_heartSign->show();
         m_heart->show();
     } else {
+        m_heartSign->hide();
         m_heart->hide();
     }
     const bool low = entry->battery >= 0 && entry->battery < 20;

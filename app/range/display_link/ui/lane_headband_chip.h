@@ -41,6 +41,7 @@ private:
     QWidget* m_row;
     QGraphicsOpacityEffect* m_opacity;
     QLabel* m_focus;
+    QLabel* m_heartSign;
     QLabel* m_heart;
     QLabel* m_battery;
     bool m_dimmed = false;

@@ -69,8 +69,13 @@ QWidget* PushPlaylistDialog::buildRow(const display_protocol::TvPlaylist& playli
     open->setObjectName(QStringLiteral("pushPlaylistPick"));
     open->setFlat(true);
     open->setProperty("listTile", true);
-    open->setText(QStringLiteral("☰  ") + playlist.name.value_or(QStringLiteral("Unnamed"))
-        + QLatin1Char('\n') + display_protocol::playlistSummary(playlist));
+    open->setText(playlist.name.value_or(QStringLiteral("Unnamed")) + QLatin1Char('\n')
+        + display_protocol::playlistSummary(playlist));
+    // The kit's list sign before the name, in the row's text colour: the range machine's fonts draw
+    // the trigram character in colour or as an empty box.
+    open->setIcon(shell::kitIcon(shell::KitIcon::menu, shell::palette::text, 20));
+    open->setIconSize(QSize(20, 20));
+    open->setProperty("sign", static_cast<int>(shell::KitIcon::menu));
     open->setStyleSheet(QStringLiteral("text-align: left; padding: 6px;"));
     line->addWidget(open, 1);
     auto* remove = new QToolButton(row);

@@ -5,6 +5,7 @@
 #include "range/lane_tools/ui/lane_session_sections.h"
 #include "range/lane_tools/ui/lane_shot_list.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/readable_text.h"
 
 #include <QHBoxLayout>
@@ -26,12 +27,39 @@ const QString kPanelRed = QStringLiteral("#F85149");
 const QString kPanelOrange = QStringLiteral("#FF6B35");
 const QString kPanelGrey = QStringLiteral("#8B949E");
 
-QLabel* sectionHeading(const QString& icon, const QString& title, QWidget* parent)
+// The kit's painted sign, side pixels square, in ink, named in its "kitSign" property as the
+// settings headings' are: the range machine's fonts draw picture characters in colour or as empty
+// boxes.
+void showSign(QLabel* label, shell::KitIcon sign, const QColor& ink, int side)
 {
-    auto* label = new QLabel(icon + QStringLiteral("  ") + title, parent);
+    label->setProperty("kitSign", static_cast<int>(sign));
+    label->setPixmap(shell::kitIcon(sign, ink, side).pixmap(side, side));
+    label->setFixedSize(side, side);
+}
+
+QLabel* signLabel(const QString& name, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    return label;
+}
+
+// A heading as the settings sections draw theirs: the sign in the heading's grey, then the title.
+QWidget* sectionHeading(shell::KitIcon sign, const QString& title, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    QLabel* mark = signLabel(QStringLiteral("sectionSign"), row);
+    showSign(mark, sign, QColor(0x8B, 0x94, 0x9E), 14);
+    line->addWidget(mark);
+    auto* label = new QLabel(title, row);
+    label->setObjectName(QStringLiteral("sectionTitle"));
     label->setStyleSheet(
         QStringLiteral("color: #8B949E; font-size: 11px; font-weight: bold; letter-spacing: 1px;"));
-    return label;
+    line->addWidget(label, 1);
+    return row;
 }
 
 // The shell's filled face with the words that read on it (white read at 2.5 to 3.4 : 1 on the green,
@@ -77,7 +105,12 @@ LaneDetailPanel::LaneDetailPanel(int lane, LaneDetailServices services, LaneDeta
     titles->addWidget(m_title);
     titles->addWidget(m_link);
     titleRow->addLayout(titles, 1);
-    QPushButton* close = addButton(QStringLiteral("laneDetailClose"), QStringLiteral("✕"), m_header);
+    QPushButton* close = addButton(QStringLiteral("laneDetailClose"), QString(), m_header);
+    close->setIcon(shell::kitIcon(shell::KitIcon::close, Qt::white, 18));
+    close->setIconSize(QSize(18, 18));
+    close->setProperty("kitSign", static_cast<int>(shell::KitIcon::close));
+    close->setToolTip(QStringLiteral("Close"));
+    close->setAccessibleName(close->toolTip());
     close->setFlat(true);
     titleRow->addWidget(close, 0, Qt::AlignTop);
     header->addLayout(titleRow);
@@ -116,7 +149,7 @@ LaneDetailPanel::LaneDetailPanel(int lane, LaneDetailServices services, LaneDeta
     details->setContentsMargins(0, 0, 0, 0);
     auto* detailsHead = new QHBoxLayout;
     detailsHead->addWidget(
-        sectionHeading(QStringLiteral("☰"), QStringLiteral("SHOT DETAILS"), m_shotDetails), 1);
+        sectionHeading(shell::KitIcon::menu, QStringLiteral("SHOT DETAILS"), m_shotDetails), 1);
     m_correct = addButton(QStringLiteral("laneShotCorrect"), QStringLiteral("Correct"), m_shotDetails);
     detailsHead->addWidget(m_correct);
     details->addLayout(detailsHead);
@@ -138,6 +171,7 @@ LaneDetailPanel::LaneDetailPanel(int lane, LaneDetailServices services, LaneDeta
     m_phaseName->setObjectName(QStringLiteral("lanePhaseName"));
     m_phaseShots = new QLabel(m_phaseStrip);
     m_phaseShots->setObjectName(QStringLiteral("lanePhaseShots"));
+    m_clockSign = signLabel(QStringLiteral("laneClockSign"), m_phaseStrip);
     m_clock = new QLabel(m_phaseStrip);
     m_clock->setObjectName(QStringLiteral("laneClock"));
     m_timeUp = new QLabel(QStringLiteral("TIME UP"), m_phaseStrip);
@@ -149,6 +183,7 @@ LaneDetailPanel::LaneDetailPanel(int lane, LaneDetailServices services, LaneDeta
     strip->addStretch(1);
     strip->addWidget(m_phaseShots);
     strip->addStretch(1);
+    strip->addWidget(m_clockSign);
     strip->addWidget(m_clock);
     strip->addWidget(m_timeUp);
     bar->addWidget(m_phaseStrip);
@@ -165,6 +200,9 @@ LaneDetailPanel::LaneDetailPanel(int lane, LaneDetailServices services, LaneDeta
     m_statusBox->setObjectName(QStringLiteral("laneStatusBox"));
     m_statusBox->setAttribute(Qt::WA_StyledBackground, true);
     auto* box = new QHBoxLayout(m_statusBox);
+    m_statusSign = signLabel(QStringLiteral("laneStatusSign"), m_statusBox);
+    showSign(m_statusSign, shell::KitIcon::pause, Qt::white, 14);
+    box->addWidget(m_statusSign);
     m_statusTitle = new QLabel(m_statusBox);
     m_statusTitle->setObjectName(QStringLiteral("laneStatusTitle"));
     m_statusTitle->setStyleSheet(QStringLiteral("font-weight: bold;"));
@@ -373,10 +411,14 @@ void LaneDetailPanel::redraw()
         const QString clockColour = v.clockTone == LaneClockTone::timeUp
             ? kPanelRed
             : (v.clockTone == LaneClockTone::warning ? kPanelOrange : QStringLiteral("#F0F6FC"));
-        const QString clockIcon = !v.timed
-            ? QStringLiteral("⏱ ")
-            : (v.clockTone == LaneClockTone::timeUp ? QStringLiteral("⊘ ") : QStringLiteral("⌛ ↓ "));
-        m_clock->setText(clockIcon + v.clockText);
+        // Untimed the clock counts up by the stopwatch; timed it counts down by the hourglass, and
+        // once the time is up the error sign stands before it.
+        const shell::KitIcon clockSign = !v.timed  ? shell::KitIcon::timer
+            : v.clockTone == LaneClockTone::timeUp ? shell::KitIcon::error
+                                                   : shell::KitIcon::hourglass;
+        showSign(m_clockSign, clockSign, QColor(clockColour), 14);
+        const bool countingDown = v.timed && v.clockTone != LaneClockTone::timeUp;
+        m_clock->setText((countingDown ? QStringLiteral("↓ ") : QString()) + v.clockText);
         m_clock->setStyleSheet(
             QStringLiteral("color: %1; font-family: monospace; font-weight: bold;").arg(clockColour));
         m_timeUp->setVisible(v.clockTone == LaneClockTone::timeUp);
@@ -391,7 +433,9 @@ void LaneDetailPanel::redraw()
         const bool live = v.status == LaneStatus::live;
         m_statusBox->setStyleSheet(QStringLiteral("#laneStatusBox { background: %1; border-radius: 6px; }")
                                        .arg(live ? QStringLiteral("#12261A") : QStringLiteral("#2D1E12")));
-        m_statusTitle->setText((live ? QStringLiteral("● ") : QStringLiteral("❚❚ ")) + v.statusTitle);
+        // Paused, the kit's pause sign stands before the title; live, the dot.
+        m_statusSign->setVisible(!live);
+        m_statusTitle->setText((live ? QStringLiteral("● ") : QString()) + v.statusTitle);
         m_statusCount->setText(v.statusCount);
     }
     button(QStringLiteral("lanePause"))->setVisible(v.pause);

@@ -116,9 +116,11 @@ private:
     QFrame* m_phaseStrip;
     QLabel* m_phaseName;
     QLabel* m_phaseShots;
+    QLabel* m_clockSign;
     QLabel* m_clock;
     QLabel* m_timeUp;
     QFrame* m_statusBox;
+    QLabel* m_statusSign;
     QLabel* m_statusTitle;
     QLabel* m_statusCount;
     QPushButton* m_assign;

@@ -1,11 +1,14 @@
 #include "range/lane_tools/ui/quick_start_matrix.h"
 
 #include "platform/debug_log.h"
+#include "players/built_in_players.h"
 #include "players/player_labels.h"
 #include "players/player_repository.h"
 #include "range/lane_tools/ui/squads_screen.h"
 #include "range/lanes/range_type_events.h"
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "training/stored_names.h"
@@ -37,6 +40,19 @@ const QColor kMatrixRed(0xF8, 0x51, 0x49);
 const QString kMatrixWarning = QStringLiteral("#D29922");
 const QList<SessionType> kMatrixSessionTypes { SessionType::unlimited, SessionType::match40,
     SessionType::match60, SessionType::finals };
+// The star of a built-in player, gold as the player cards draw it.
+const QColor kFavouriteGold(0xF2, 0xC9, 0x4C);
+
+// A built-in player leads with the kit's gold star: the fonts drew the star character as a colour
+// picture or an empty box.
+void addPlayerChoice(QComboBox* box, const QString& id, const QString& name)
+{
+    if (players::isBuiltInPlayerId(id)) {
+        box->addItem(shell::kitIcon(shell::KitIcon::star, kFavouriteGold, 14), name, id);
+    } else {
+        box->addItem(name, id);
+    }
+}
 
 QVariant matrixEventData(training::EventType event)
 {
@@ -46,6 +62,16 @@ QVariant matrixEventData(training::EventType event)
 int matrixComboIndex(QComboBox* box, const QVariant& data)
 {
     return data.isValid() ? box->findData(data) : -1;
+}
+
+// The kit's painted sign on a button, named in its "sign" property: the range machine's fonts draw
+// the people, folder, disk and cross characters in colour or as empty boxes.
+void signButton(QAbstractButton* button, shell::KitIcon sign, const QColor& ink = shell::palette::text)
+{
+    button->setIcon(shell::kitIcon(sign, ink, 18));
+    button->setIconSize(QSize(18, 18));
+    button->setProperty("sign", static_cast<int>(sign));
+    button->setAccessibleName(button->toolTip());
 }
 
 } // namespace
@@ -61,9 +87,10 @@ QuickStartMatrix::QuickStartMatrix(shell::RangeType range, const QList<LaneState
     , m_title(new QLabel(m_matrixPage))
     , m_loadSquad(new QToolButton(m_matrixPage))
     , m_loadTemplate(new QToolButton(m_matrixPage))
-    , m_saveTemplate(new QPushButton(QStringLiteral("\U0001F4BE"), m_matrixPage))
+    , m_saveTemplate(new QPushButton(m_matrixPage))
     , m_body(new QStackedWidget(m_matrixPage))
     , m_rows(new QWidget)
+    , m_duplicatesSign(new QLabel(m_matrixPage))
     , m_duplicates(new QLabel(m_matrixPage))
     , m_start(new QPushButton(m_matrixPage))
 {
@@ -80,16 +107,17 @@ QuickStartMatrix::QuickStartMatrix(shell::RangeType range, const QList<LaneState
     header->addWidget(m_title, 1);
     m_loadSquad->setObjectName(QStringLiteral("matrixLoadSquad"));
     m_loadSquad->setToolTip(QStringLiteral("Load squad"));
-    m_loadSquad->setText(QStringLiteral("\U0001F465"));
+    signButton(m_loadSquad, shell::KitIcon::groups);
     m_loadSquad->setPopupMode(QToolButton::InstantPopup);
     m_loadSquad->setMenu(new QMenu(m_loadSquad));
     m_loadTemplate->setObjectName(QStringLiteral("matrixLoadTemplate"));
     m_loadTemplate->setToolTip(QStringLiteral("Load template"));
-    m_loadTemplate->setText(QStringLiteral("\U0001F4C2"));
+    signButton(m_loadTemplate, shell::KitIcon::folder);
     m_loadTemplate->setPopupMode(QToolButton::InstantPopup);
     m_loadTemplate->setMenu(new QMenu(m_loadTemplate));
     m_saveTemplate->setObjectName(QStringLiteral("matrixSaveTemplate"));
     m_saveTemplate->setToolTip(QStringLiteral("Save as template"));
+    signButton(m_saveTemplate, shell::KitIcon::save);
     header->addWidget(m_loadSquad);
     header->addWidget(m_loadTemplate);
     header->addWidget(m_saveTemplate);
@@ -118,6 +146,12 @@ QuickStartMatrix::QuickStartMatrix(shell::RangeType range, const QList<LaneState
     // The warning yields its width to the two buttons, which must stay in view.
     m_duplicates->setWordWrap(true);
     m_duplicates->setMinimumWidth(0);
+    m_duplicatesSign->setObjectName(QStringLiteral("matrixDuplicatesSign"));
+    m_duplicatesSign->setProperty("sign", static_cast<int>(shell::KitIcon::warning));
+    m_duplicatesSign->setPixmap(
+        shell::kitIcon(shell::KitIcon::warning, QColor(kMatrixWarning), 16).pixmap(16, 16));
+    m_duplicatesSign->setFixedSize(16, 16);
+    footer->addWidget(m_duplicatesSign);
     footer->addWidget(m_duplicates, 1);
     auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), m_matrixPage);
     cancelButton->setObjectName(QStringLiteral("matrixCancel"));
@@ -294,7 +328,7 @@ void QuickStartMatrix::buildRows()
         player->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         player->addItem(QStringLiteral("\u2014"), QString());
         for (const players::Player& each : m_players) {
-            player->addItem(players::favouritePrefix(each.id, each.name), each.id);
+            addPlayerChoice(player, each.id, each.name);
         }
         auto* event = new QComboBox(grid);
         event->setObjectName(QStringLiteral("matrixEvent_%1").arg(lane));
@@ -308,9 +342,10 @@ void QuickStartMatrix::buildRows()
         for (SessionType each : kMatrixSessionTypes) {
             type->addItem(sessionTypeShortLabel(each), static_cast<int>(each));
         }
-        auto* clear = new QPushButton(QStringLiteral("\u2715"), grid);
+        auto* clear = new QPushButton(grid);
         clear->setObjectName(QStringLiteral("matrixClear_%1").arg(lane));
         clear->setToolTip(QStringLiteral("Clear row"));
+        signButton(clear, shell::KitIcon::close);
         clear->setFlat(true);
         connect(player, &QComboBox::activated, this, [this, lane, player](int index) {
             const QString id = player->itemData(index).toString();
@@ -379,9 +414,9 @@ void QuickStartMatrix::refresh()
     const QSet<QString> duplicated = m_model.duplicatedPlayerIds();
     const int d = static_cast<int>(duplicated.size());
     m_duplicates->setVisible(d >= 1);
-    m_duplicates->setText(QStringLiteral("\u26a0 %1 shooter%2 on multiple lanes")
-                              .arg(d)
-                              .arg(d > 1 ? QStringLiteral("s") : QString()));
+    m_duplicatesSign->setVisible(d >= 1);
+    m_duplicates->setText(
+        QStringLiteral("%1 shooter%2 on multiple lanes").arg(d).arg(d > 1 ? QStringLiteral("s") : QString()));
     m_body->setCurrentIndex(m_loading ? 0 : m_players.isEmpty() ? 1 : 2);
     for (int lane : m_model.laneNumbers()) {
         const QuickStartRow& row = m_model.row(lane);
@@ -392,8 +427,7 @@ void QuickStartMatrix::refresh()
             if (row.player) {
                 index = matrixComboIndex(player, row.player->id);
                 if (index < 0) {
-                    player->addItem(
-                        players::favouritePrefix(row.player->id, row.player->name), row.player->id);
+                    addPlayerChoice(player, row.player->id, row.player->name);
                     index = player->count() - 1;
                 }
             }

@@ -110,6 +110,7 @@ private:
     QStackedWidget* m_body;
     QWidget* m_rows;
     QVBoxLayout* m_rowColumn;
+    QLabel* m_duplicatesSign;
     QLabel* m_duplicates;
     QPushButton* m_start;
     QHash<int, QComboBox*> m_playerCells;

@@ -3,6 +3,8 @@
 #include "platform/debug_log.h"
 #include "range/controller/zero_review_queue.h"
 #include "range/lane_tools/zero_review_texts.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/readable_text.h"
 #include "training/zero_review_log.h"
@@ -38,6 +40,20 @@ QLabel* cardLabel(const QString& name, const QString& text, const QString& style
     label->setStyleSheet(style);
     return label;
 }
+
+// The kit's painted sign, side pixels square, in ink: the range machine's fonts draw the warning,
+// hourglass and turning-arrow characters in colour or as empty boxes.
+QLabel* signLabel(const QString& name, shell::KitIcon sign, const QColor& ink, int side, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setProperty("sign", static_cast<int>(sign));
+    label->setPixmap(shell::kitIcon(sign, ink, side).pixmap(side, side));
+    label->setFixedSize(side, side);
+    return label;
+}
+
+const QColor kReviewGold { 0xD2, 0x99, 0x22 };
 
 } // namespace
 
@@ -113,8 +129,14 @@ void ZeroReviewCard::redraw()
         m_hooks.heldShotNumberFor ? m_hooks.heldShotNumberFor(lane) : std::nullopt);
     auto* body = new QWidget(this);
     auto* column = new QVBoxLayout(body);
-    column->addWidget(cardLabel(QStringLiteral("zeroReviewTitle"), QStringLiteral("⚠ ZERO SCORE — REVIEW"),
-        QStringLiteral("color: #D29922; font-size: 18px; font-weight: bold;"), body));
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(8);
+    heading->addWidget(
+        signLabel(QStringLiteral("zeroReviewTitleSign"), shell::KitIcon::warning, kReviewGold, 20, body));
+    heading->addWidget(cardLabel(QStringLiteral("zeroReviewTitle"), QStringLiteral("ZERO SCORE — REVIEW"),
+                           QStringLiteral("color: #D29922; font-size: 18px; font-weight: bold;"), body),
+        1);
+    column->addLayout(heading);
     column->addWidget(cardLabel(
         QStringLiteral("zeroReviewSubtitle"), view.subtitle, QStringLiteral("font-weight: bold;"), body));
     if (view.sighting) {
@@ -153,7 +175,10 @@ void ZeroReviewCard::redraw()
     column->addLayout(readings);
     if (!view.waiting.isEmpty()) {
         auto* waiting = new QHBoxLayout;
-        waiting->addWidget(new QLabel(QStringLiteral("⏳ Waiting:"), body));
+        waiting->addWidget(signLabel(QStringLiteral("zeroReviewWaitingSign"), shell::KitIcon::hourglass,
+            shell::palette::text, 16, body));
+        waiting->addWidget(
+            cardLabel(QStringLiteral("zeroReviewWaitingText"), QStringLiteral("Waiting:"), QString(), body));
         for (int other : view.waiting) {
             auto* chip = new QPushButton(QStringLiteral("LANE") + paddedLaneNumber(other), body);
             chip->setObjectName(QStringLiteral("zeroReviewWaiting"));
@@ -205,7 +230,8 @@ ZeroReviewBanner::ZeroReviewBanner(
                        "#zeroReviewBanner QLabel { color: #D29922; font-weight: bold; }"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 6, 12, 6);
-    row->addWidget(new QLabel(QStringLiteral("⏳"), this));
+    row->addWidget(
+        signLabel(QStringLiteral("zeroReviewBannerSign"), shell::KitIcon::hourglass, kReviewGold, 16, this));
     m_text->setObjectName(QStringLiteral("zeroReviewBannerText"));
     m_text->setWordWrap(true);
     row->addWidget(m_text, 1);
@@ -249,9 +275,13 @@ ZeroReviewLogPanel::ZeroReviewLogPanel(training::ZeroReviewLog* log, Filter filt
     auto* title = new QLabel(QStringLiteral("Zero-Score Reviews"), this);
     title->setProperty("role", QStringLiteral("headlineMedium"));
     bar->addWidget(title, 1);
-    auto* refresh = new QPushButton(QStringLiteral("⟳"), this);
+    auto* refresh = new QPushButton(this);
     refresh->setObjectName(QStringLiteral("zeroReviewLogRefresh"));
+    refresh->setIcon(shell::kitIcon(shell::KitIcon::refresh, shell::palette::text, 20));
+    refresh->setIconSize(QSize(20, 20));
+    refresh->setProperty("sign", static_cast<int>(shell::KitIcon::refresh));
     refresh->setToolTip(QStringLiteral("Refresh"));
+    refresh->setAccessibleName(refresh->toolTip());
     bar->addWidget(refresh);
     column->addLayout(bar);
     column->addWidget(m_stack, 1);

@@ -21,14 +21,21 @@ const QColor kResumeOrange { 0xFF, 0x98, 0x00 };
 } // namespace
 
 QCoro::Task<std::optional<QString>> askSetupChoice(QWidget* context, const QString& objectName,
-    const QString& title, QStringList texts, QList<std::pair<QString, QString>> buttons)
+    const QString& title, QStringList texts, QList<std::pair<QString, QString>> buttons,
+    std::optional<SetupChoiceSign> sign)
 {
     shell::ModalBuilder builder = [=](shell::ModalOverlay* overlay) {
         auto* content = new QWidget;
         content->setObjectName(objectName);
         auto* layout = new QVBoxLayout(content);
         layout->setContentsMargins(24, 24, 24, 16);
-        layout->addWidget(makeLabel(QStringLiteral("choiceTitle"), title, content, 16, true));
+        auto* heading = new QHBoxLayout;
+        if (sign) {
+            heading->addWidget(
+                makeSignLabel(QStringLiteral("choiceTitleSign"), sign->icon, content, 20, sign->ink));
+        }
+        heading->addWidget(makeLabel(QStringLiteral("choiceTitle"), title, content, 16, true), 1);
+        layout->addLayout(heading);
         for (const QString& text : texts) {
             QLabel* label = makeLabel(QStringLiteral("choiceText"), text, content);
             label->setWordWrap(true);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "shell/ui/icon_kit.h"
+
 #include <QColor>
 
+class QPushButton;
 class QWidget;
 
 namespace tarvex::range::contest
@@ -15,5 +18,9 @@ inline const QColor kSetupGrey { 0x8B, 0x94, 0x9E };
 
 // A step's list, scrolling inside the step without a frame of its own.
 QWidget* setupScroll(QWidget* content);
+
+// The kit's sign before a filled action's words, in the ink its words take on the face, named in its
+// "sign" property: the range machine's fonts draw the picture characters in colour or as empty boxes.
+void signFilledButton(QPushButton* button, shell::KitIcon sign);
 
 } // namespace tarvex::range::contest

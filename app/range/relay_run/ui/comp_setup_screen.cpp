@@ -26,6 +26,7 @@
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/elided_lines_label.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/reveal_text.h"
@@ -93,12 +94,19 @@ QString competitionStatusWord(competition::CompetitionStatus status)
     return QStringLiteral("Created");
 }
 
-QWidget* centredMessage(const QString& objectName, const QStringList& lines)
+// An empty step's lines, under the kit's sign when one is given: the range machine's fonts draw
+// picture characters in colour or as empty boxes.
+QWidget* centredMessage(
+    const QString& objectName, const QStringList& lines, std::optional<shell::KitIcon> sign = std::nullopt)
 {
     auto* page = new QWidget;
     page->setObjectName(objectName);
     auto* layout = new QVBoxLayout(page);
     layout->addStretch(1);
+    if (sign) {
+        layout->addWidget(
+            makeSignLabel(objectName + QStringLiteral("Sign"), *sign, page, 48), 0, Qt::AlignHCenter);
+    }
     for (const QString& line : lines) {
         QLabel* label = makeLabel(QString(), line, page);
         label->setAlignment(Qt::AlignCenter);
@@ -248,10 +256,10 @@ CompSetupPrompts CompSetupScreen::prompts()
                                                                QStringLiteral("cancel") },
             { QStringLiteral("Scan Again"), QStringLiteral("scan") },
             { QStringLiteral("Continue with %1").arg(found), QStringLiteral("continue") } };
-        const QString title = (texts.missing ? QStringLiteral("\u26A0 ") : QStringLiteral("\u2139 "))
-            + QStringLiteral("Target Mismatch");
-        std::optional<QString> answer
-            = co_await askSetupChoice(self, QStringLiteral("targetMismatchDialog"), title, lines, buttons);
+        const SetupChoiceSign sign = texts.missing ? SetupChoiceSign { shell::KitIcon::warning, kSetupOrange }
+                                                   : SetupChoiceSign { shell::KitIcon::info, kSetupBlue };
+        std::optional<QString> answer = co_await askSetupChoice(self, QStringLiteral("targetMismatchDialog"),
+            QStringLiteral("Target Mismatch"), lines, buttons, sign);
         co_return answer.value_or(QStringLiteral("cancel"));
     };
     prompts.openRelaySetup = [self]() -> QCoro::Task<> {
@@ -407,8 +415,9 @@ QWidget* CompSetupScreen::buildCompetitionStep()
     const CompSetupState& state = m_flow->state();
     if (state.competitions.isEmpty()) {
         return centredMessage(QStringLiteral("noCompetitions"),
-            { QStringLiteral("\U0001F3C6"), QStringLiteral("No active competitions"),
-                QStringLiteral("Create a competition from the home screen first") });
+            { QStringLiteral("No active competitions"),
+                QStringLiteral("Create a competition from the home screen first") },
+            shell::KitIcon::trophy);
     }
     auto* list = new QWidget;
     list->setObjectName(QStringLiteral("competitionList"));
@@ -417,7 +426,8 @@ QWidget* CompSetupScreen::buildCompetitionStep()
         auto* card = new TapCard([this, competition] { m_flow->chooseCompetition(competition); }, list);
         card->setObjectName(QStringLiteral("competitionCard"));
         auto* row = new QHBoxLayout(card);
-        row->addWidget(makeLabel(QString(), QStringLiteral("\U0001F3C6"), card));
+        row->addWidget(makeSignLabel(
+            QStringLiteral("competitionCardSign"), shell::KitIcon::trophy, card, 24, shell::palette::text));
         auto* texts = new QVBoxLayout;
         texts->addWidget(makeLabel(QStringLiteral("competitionName"), competition.name, card, 0, true));
         const QString word = competitionStatusWord(competition.status);
@@ -499,12 +509,17 @@ QWidget* CompSetupScreen::buildRelayCard(const competition::RelayGroup& group, c
     }
     second.append(laneCount == 1 ? QStringLiteral("1 lane") : QStringLiteral("%1 lanes").arg(laneCount));
     if (relay.status == competition::RelayStatus::completed) {
-        second.append(QStringLiteral("✓ done"));
+        second.append(QStringLiteral("done"));
     } else if (relay.status == competition::RelayStatus::active) {
         second.append(QStringLiteral("● active"));
     }
     texts->addWidget(makeLabel(QStringLiteral("relayLine"), second.join(QStringLiteral("  ")), card));
     row->addLayout(texts, 1);
+    if (relay.status == competition::RelayStatus::completed) {
+        // A relay shot already carries the kit's green check.
+        row->addWidget(
+            makeSignLabel(QStringLiteral("relayDoneSign"), shell::KitIcon::check, card, 20, kSetupGreen));
+    }
     row->addWidget(makeLabel(QString(),
         m_flow->state().expandedRelayIds.contains(relay.id) ? QStringLiteral("\u25B2")
                                                             : QStringLiteral("\u25BC"),
@@ -641,11 +656,12 @@ QWidget* CompSetupScreen::buildTargetStep()
     }
     auto* header = new QHBoxLayout;
     const QString groupName = state.selectedGroup ? competition::relayGroupDisplayName(*state.selectedGroup) : QString();
-    header->addWidget(makeLabel(QStringLiteral("playersHeader"),
-                          QStringLiteral("\U0001F465 %1 players registered for %2")
-                              .arg(state.groupPlayers.size())
-                              .arg(groupName),
-                          page),
+    header->addWidget(makeSignLabel(
+        QStringLiteral("playersHeaderSign"), shell::KitIcon::groups, page, 20, shell::palette::text));
+    header->addWidget(
+        makeLabel(QStringLiteral("playersHeader"),
+            QStringLiteral("%1 players registered for %2").arg(state.groupPlayers.size()).arg(groupName),
+            page),
         1);
     if (!state.connectedTargets.isEmpty()) {
         header->addWidget(makeLabel(QStringLiteral("connectedChip"),
@@ -655,10 +671,11 @@ QWidget* CompSetupScreen::buildTargetStep()
     const int current = m_flow->useCurrentCount();
     if (current > 0) {
         QPushButton* use = makeButton(QStringLiteral("useCurrentButton"),
-            QStringLiteral("\u26A1 USE CURRENT %1 %2")
+            QStringLiteral("USE CURRENT %1 %2")
                 .arg(current)
                 .arg(current == 1 ? QStringLiteral("CONNECTION") : QStringLiteral("CONNECTIONS")),
             page);
+        signFilledButton(use, shell::KitIcon::lightning);
         connect(use, &QPushButton::clicked, this, [this] { m_flow->useCurrentConnections(); });
         column->addWidget(use);
     }
@@ -728,7 +745,8 @@ QWidget* CompSetupScreen::buildTargetStep()
             }
             auto* row = new QHBoxLayout(card);
             if (connected) {
-                row->addWidget(makeLabel(QString(), QStringLiteral("\u2714"), card, 0, true, kSetupGreen));
+                row->addWidget(makeSignLabel(
+                    QStringLiteral("targetConnectedSign"), shell::KitIcon::check, card, 18, kSetupGreen));
             } else {
                 auto* box = new QCheckBox(card);
                 box->setObjectName(QStringLiteral("targetCheck"));

@@ -7,6 +7,7 @@
 #include "range/competition_ui/competition_ui_support.h"
 #include "range/controller/controller_service.h"
 #include "range/registry/range_registry.h"
+#include "range/relay_run/ui/comp_setup_look.h"
 #include "range/relay_run/ui/comp_setup_screen.h"
 #include "range/relay_run/ui/relay_result_row.h"
 #include "shell/service_locator.h"
@@ -14,6 +15,7 @@
 #include "shell/system_actions.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
@@ -225,11 +227,17 @@ void RelayResultsScreen::redraw()
         const std::optional<competition::Competition>& competition = m_flow->competition();
         const std::optional<competition::CompEvent>& event = m_flow->compEvent();
         const std::optional<competition::Relay>& relay = m_flow->relay();
-        column->addWidget(makeLabel(QStringLiteral("resultsHeader"),
-            QStringLiteral("\U0001F3C6 %1 — %2")
-                .arg(competition ? competition->name : QString(),
-                    event ? competition::eventTypeShortCode(event->eventType) : QString()),
-            body, 0, true));
+        // The kit's trophy before the competition: the range machine's fonts draw the cup character
+        // in colour or as an empty box.
+        auto* heading = new QHBoxLayout;
+        heading->addWidget(makeSignLabel(
+            QStringLiteral("resultsHeaderSign"), shell::KitIcon::trophy, body, 20, shell::palette::text));
+        heading->addWidget(makeLabel(QStringLiteral("resultsHeader"),
+                               QStringLiteral("%1 — %2").arg(competition ? competition->name : QString(),
+                                   event ? competition::eventTypeShortCode(event->eventType) : QString()),
+                               body, 0, true),
+            1);
+        column->addLayout(heading);
         column->addWidget(makeLabel(QStringLiteral("relayOfTotal"),
             QStringLiteral("Relay %1 of %2")
                 .arg(relay ? QString::number(relay->relayNumber) : QString())
@@ -243,9 +251,8 @@ void RelayResultsScreen::redraw()
                 for (const competition::Relay& one : m_flow->groupRelays()) {
                     done = done || (one.relayNumber == k && one.status == competition::RelayStatus::completed);
                 }
-                QString text = current ? QStringLiteral("\u2B24")
-                    : done             ? QStringLiteral("\u2022")
-                                       : QStringLiteral("\u25CF");
+                // The relay just shot is told by its accent and its bold face.
+                QString text = done && !current ? QStringLiteral("\u2022") : QStringLiteral("\u25CF");
                 if (m_flow->totalRelays() <= 10 || current) {
                     text += QStringLiteral("\n%1").arg(k);
                 }
@@ -292,12 +299,13 @@ void RelayResultsScreen::redraw()
         }
         QPushButton* action = nullptr;
         if (!m_flow->nextRelay()) {
-            action = makeButton(
-                QStringLiteral("finishEventButton"), QStringLiteral("\u2714 FINISH EVENT"), body);
+            action = makeButton(QStringLiteral("finishEventButton"), QStringLiteral("FINISH EVENT"), body);
+            signFilledButton(action, shell::KitIcon::check);
             connect(action, &QPushButton::clicked, this, [this] { m_flow->finishEvent(); });
         } else {
             action = makeButton(QStringLiteral("loadRelayButton"),
-                QStringLiteral("\u23ED LOAD RELAY %1").arg(m_flow->nextRelay()->relayNumber), body);
+                QStringLiteral("LOAD RELAY %1").arg(m_flow->nextRelay()->relayNumber), body);
+            signFilledButton(action, shell::KitIcon::skipNext);
             connect(action, &QPushButton::clicked, this, [this] { m_flow->loadNextRelay(); });
         }
         shell::SnackBarMessenger::keepClearOf(action);

@@ -26,6 +26,7 @@
 
 #include "shell/ui/icon_kit.h"
 #include "tests/support/app_window.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/picture_characters.h"
 #include "tests/support/picture_compare.h"
@@ -781,6 +782,28 @@ private Q_SLOTS:
                 QVERIFY(!action->isEnabled());
             }
         }
+    }
+
+    // The bar's sync is the kit's turning arrows, standing out from the bar, and nothing on the bar
+    // shows a picture character: the range machine's fonts drew the circle arrow in colour or as an
+    // empty box.
+    void theRelayBarsSyncIsTheKitsSign()
+    {
+        CompetitionRig rig(2);
+        QVERIFY(rig.loaded);
+        auto* sync = rig.bar()->findChild<QToolButton*>(QStringLiteral("relayBarSync"));
+        QVERIFY(sync != nullptr && sync->isVisible());
+        QVERIFY(sync->text().isEmpty());
+        QVERIFY(!sync->icon().isNull());
+        QCOMPARE(sync->property("sign").toInt(), static_cast<int>(shell::KitIcon::refresh));
+        QCOMPARE(sync->accessibleName(), QStringLiteral("Sync shots with targets"));
+        tarvex::test::layOutPending();
+        QWidget* window = sync->window();
+        const QImage drawn = window->grab(QRect(sync->mapTo(window, QPoint(0, 0)), sync->size())).toImage();
+        const double contrast = tarvex::test::pictureContrastWithin(drawn, drawn.rect());
+        QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
+        const QStringList left = tarvex::test::shownPictureCharacters(*rig.bar());
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char('|'))));
     }
 
     void comingPagesOpenTheirPlaceholders_data()

@@ -261,6 +261,22 @@ private Q_SLOTS:
         auto* button = qobject_cast<OpsButton*>(screen->appBar()->control(AppBarControl::opsButton));
         QVERIFY(button != nullptr);
         QVERIFY(!button->badgeShown());
+        // The kit's heart, standing out from the bar: the range machine's fonts drew the heart
+        // character in colour or as an empty box.
+        QVERIFY(button->text().isEmpty());
+        QVERIFY(!button->icon().isNull());
+        QCOMPARE(button->property("sign").toInt(), static_cast<int>(shell::KitIcon::heart));
+        QCOMPARE(button->accessibleName(), QStringLiteral("Operations"));
+        {
+            tarvex::test::spinFor(20);
+            QWidget* window = button->window();
+            const QImage drawn
+                = window->grab(QRect(button->mapTo(window, QPoint(0, 0)), button->size())).toImage();
+            const double contrast = tarvex::test::pictureContrastWithin(drawn, drawn.rect());
+            QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
+        }
+        QVERIFY2(tarvex::test::shownPictureCharacters(*screen->appBar()).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*screen->appBar()).join(QLatin1Char('|'))));
 
         f.opsLog.logTargetDisconnected(3, QStringLiteral("TX-3"), -80);
         f.opsLog.logTargetDisconnected(4, QStringLiteral("TX-4"), std::nullopt);

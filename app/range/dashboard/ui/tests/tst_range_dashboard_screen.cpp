@@ -524,6 +524,56 @@ private Q_SLOTS:
             qPrintable(tarvex::test::shownPictureCharacters(*part).join(QLatin1Char('|'))));
     }
 
+    void theLanePanelsSignsAreTheKits_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("clock");
+        QTest::newRow("unlimited counts up") << int(SessionType::unlimited) << int(shell::KitIcon::timer);
+        QTest::newRow("60 shots count down") << int(SessionType::match60) << int(shell::KitIcon::hourglass);
+    }
+
+    // The lane panel's close, its shot details heading, its clock and its paused status draw the
+    // kit's signs: the range machine's fonts drew the cross, menu, stopwatch, hourglass and pause
+    // characters in colour or as empty boxes.
+    void theLanePanelsSignsAreTheKits()
+    {
+        QFETCH(int, type);
+        QFETCH(int, clock);
+        DashboardRig rig;
+        QVERIFY(rig.connectTargets(1));
+        rig.configure(1, static_cast<SessionType>(type));
+        rig.clickLane(1);
+        LaneDetailPanel* panel = rig.screen->laneDetailPanel();
+        QPushButton* close = panel->button(QStringLiteral("laneDetailClose"));
+        QVERIFY(close->text().isEmpty());
+        QVERIFY(!close->icon().isNull());
+        QCOMPARE(close->property("kitSign").toInt(), int(shell::KitIcon::close));
+        QCOMPARE(close->accessibleName(), QStringLiteral("Close"));
+        QVERIFY(rig.press(QStringLiteral("laneStart")));
+        QVERIFY(tarvex::test::waitUntil([&rig] { return rig.fixture.lanes.getLane(1)->isSessionActive; }));
+        rig.target(1).sendShot(0.5, 0.5);
+        QWidget* details = panel->findChild<QWidget*>(QStringLiteral("laneShotDetails"));
+        QVERIFY(tarvex::test::waitUntil([&] { return details->isVisible(); }));
+        auto* heading = details->findChild<QLabel*>(QStringLiteral("sectionSign"));
+        QCOMPARE(heading->property("kitSign").toInt(), int(shell::KitIcon::menu));
+        QCOMPARE(details->findChild<QLabel*>(QStringLiteral("sectionTitle"))->text(),
+            QStringLiteral("SHOT DETAILS"));
+        auto* clockSign = panel->findChild<QLabel*>(QStringLiteral("laneClockSign"));
+        QVERIFY(tarvex::test::waitUntil([&] { return clockSign->isVisible(); }));
+        QCOMPARE(clockSign->property("kitSign").toInt(), clock);
+        QVERIFY(!clockSign->pixmap().isNull());
+        QVERIFY2(tarvex::test::shownPictureCharacters(*panel).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*panel).join(QLatin1Char('|'))));
+
+        QVERIFY(tarvex::test::waitUntil([&rig] { return rig.press(QStringLiteral("lanePause")); }));
+        auto* paused = panel->findChild<QLabel*>(QStringLiteral("laneStatusSign"));
+        QVERIFY(tarvex::test::waitUntil([&] { return paused->isVisible(); }));
+        QCOMPARE(paused->property("kitSign").toInt(), int(shell::KitIcon::pause));
+        QVERIFY(!panel->text(QStringLiteral("laneStatusTitle")).startsWith(QStringLiteral("●")));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*panel).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*panel).join(QLatin1Char('|'))));
+    }
+
     void blackBoxShieldOfAPracticeMatchChecksTheTargetsCounts()
     {
         DashboardRig rig;

@@ -1,6 +1,8 @@
 #include "range/dashboard/ui/range_status_views.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/pulse_dot.h"
+#include "shell/ui/readable_text.h"
 
 #include <QImage>
 #include <QLabel>
@@ -122,7 +124,13 @@ private Q_SLOTS:
             = button == QLatin1String("PAUSE") ? header->pauseButton() : header->resumeButton();
         QVERIFY(shown->isVisible());
         QCOMPARE(shown->text(), button);
-        QVERIFY(!shown->icon().isNull());
+        // The kit's painted sign, not the style's own (drawn dark, or not at all, on the strip).
+        const bool pause = button == QLatin1String("PAUSE");
+        const QColor ink = pause ? QColor(0xFF, 0x6B, 0x35) : tarvex::shell::readableTextOn(QColor(0x3F, 0xB9, 0x50));
+        QCOMPARE(shown->icon().pixmap(18, 18).toImage(),
+            tarvex::shell::kitIcon(pause ? tarvex::shell::KitIcon::pause : tarvex::shell::KitIcon::play, ink, 18)
+                .pixmap(18, 18)
+                .toImage());
         const QImage face = shown->grab().toImage();
         const QColor inside = face.pixelColor(4, face.height() / 2);
         const QColor edge = face.pixelColor(face.width() / 2, 0);

@@ -189,10 +189,21 @@ private Q_SLOTS:
         QCOMPARE(cards[1]->badge()->toolTip(), QStringLiteral("Range Network"));
         QCOMPARE(cards[1]->badge()->labelText(), QStringLiteral("RANGE"));
 
+        // The card's box is the kit's, empty until the card is chosen, then ticked.
+        const auto boxOf = [&w](int i) {
+            auto* box = w.bar->targetCards()[i]->findChild<QLabel*>(QStringLiteral("targetCardCheck"));
+            return box->text().isEmpty() && !box->pixmap().isNull() ? box->property("sign").toInt() : -1;
+        };
+        QCOMPARE(boxOf(1), int(tarvex::shell::KitIcon::checkBoxEmpty));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*w.bar).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*w.bar).join(QLatin1Char('|'))));
+
         // A tap on the card selects it; the connect control follows the selection.
         QTest::mouseClick(cards[1], Qt::LeftButton, {}, QPoint(10, 10));
         w.bar->refresh();
         QVERIFY(w.bar->targetCards()[1]->isSelected());
+        QCOMPARE(boxOf(1), int(tarvex::shell::KitIcon::checkBox));
+        QCOMPARE(boxOf(0), int(tarvex::shell::KitIcon::checkBoxEmpty));
         QCOMPARE(w.control("connectAllButton")->text(), QStringLiteral("Connect (1)"));
         auto* selectAll = w.bar->findChild<QPushButton*>(QStringLiteral("selectAllTargetsButton"));
         QCOMPARE(selectAll->text(), QStringLiteral("Select All"));

@@ -2,6 +2,7 @@
 #include "range/display_link/ui/lane_biometrics_panel.h"
 #include "range/display_link/ui/lane_headband_chip.h"
 #include "shell/ui/icon_kit.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_runner.h"
 
 #include <QGraphicsOpacityEffect>
@@ -35,9 +36,9 @@ private Q_SLOTS:
         QTest::addColumn<double>("ecgQ");
         QTest::addColumn<bool>("alert");
         QTest::addColumn<QString>("heart");
-        QTest::newRow("battery 19") << 19 << 0.9 << true << QStringLiteral("♥ 65");
-        QTest::newRow("battery 20") << 20 << 0.9 << false << QStringLiteral("♥ 65");
-        QTest::newRow("battery unknown") << -1 << 0.3 << false << QStringLiteral("♥ --");
+        QTest::newRow("battery 19") << 19 << 0.9 << true << QStringLiteral("65");
+        QTest::newRow("battery 20") << 20 << 0.9 << false << QStringLiteral("65");
+        QTest::newRow("battery unknown") << -1 << 0.3 << false << QStringLiteral("--");
     }
 
     void theChipFollowsTheLane()
@@ -66,6 +67,14 @@ private Q_SLOTS:
                 .pixmap(15, 15)
                 .toImage());
         QCOMPARE(chip.findChild<QLabel*>(QStringLiteral("vl_chip_heart_3"))->text(), heart);
+        // The heart before the rate is the kit's, red while the rate is trusted and grey while not.
+        QCOMPARE(chip.findChild<QLabel*>(QStringLiteral("vl_chip_heart_sign_3"))->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::heart,
+                heart == QStringLiteral("--") ? QColor(0x75, 0x75, 0x75) : QColor(0xFF, 0x52, 0x52), 13)
+                .pixmap(13, 13)
+                .toImage());
+        QVERIFY2(tarvex::test::shownPictureCharacters(chip).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(chip).join(QLatin1Char('|'))));
         QCOMPARE(chip.batteryAlertShown(), alert);
         QVERIFY(!chip.dimmed());
         hub.dispose();

@@ -5,6 +5,7 @@
 #include "range/display_link/ui/push_playlist_dialog.h"
 #include "range/display_link/ws_server.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/database_helper.h"
 #include "storage/tests/task_runner.h"
@@ -12,6 +13,7 @@
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/layout_check.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/popped_menu.h"
 #include "tests/support/test_home.h"
 #include "tests/support/tv_test_client.h"
@@ -345,7 +347,13 @@ private Q_SLOTS:
         QCOMPARE(dialog->playlists().size(), 2);
         QCOMPARE(dialog->playlists().first().name, std::optional<QString>(QStringLiteral("Hall loop")));
         QList<QPushButton*> picks = dialog->findChildren<QPushButton*>(QStringLiteral("pushPlaylistPick"));
-        QCOMPARE(picks.first()->text(), QStringLiteral("☰  Hall loop\n2 steps, 40s loop"));
+        QCOMPARE(picks.first()->text(), QStringLiteral("Hall loop\n2 steps, 40s loop"));
+        // Each row leads with the kit's list sign, not the trigram character the range machine's fonts
+        // draw in colour or as an empty box.
+        QCOMPARE(picks.first()->property("sign").toInt(), static_cast<int>(tarvex::shell::KitIcon::menu));
+        QVERIFY(!picks.first()->icon().isNull());
+        QVERIFY2(tarvex::test::shownPictureCharacters(*dialog).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*dialog).join(QLatin1Char('|'))));
         QTest::mouseClick(picks.first(), Qt::LeftButton);
         const int at = rig.door.waitForType(QStringLiteral("push_playlist"));
         QVERIFY(at >= 0);

@@ -2,6 +2,7 @@
 #include "range/lane_tools/practice_group_service.h"
 #include "range/lane_tools/practice_template_service.h"
 #include "range/lane_tools/ui/quick_start_matrix.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "storage/database_helper.h"
 #include "storage/tests/task_runner.h"
@@ -16,7 +17,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "players/built_in_players.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
 #include "tests/support/test_runner.h"
@@ -154,6 +157,29 @@ private Q_SLOTS:
         }
     }
 
+    // A built-in player is marked with the kit's gold star beside its plain name; the others stand alone.
+    void builtInPlayersLeadWithTheKitsStar()
+    {
+        MatrixRig rig(QSize(1280, 800));
+        QVERIFY(rig.open({ 1 }));
+        QComboBox* box = rig.cell(QStringLiteral("Player"), 1);
+        QVERIFY(box != nullptr);
+        int builtIn = 0;
+        for (int i = 1; i < box->count(); ++i) {
+            const QString id = box->itemData(i).toString();
+            QVERIFY2(!tarvex::test::holdsPictureCharacter(box->itemText(i)), qPrintable(box->itemText(i)));
+            if (players::isBuiltInPlayerId(id)) {
+                ++builtIn;
+                QCOMPARE(box->itemIcon(i).pixmap(14, 14).toImage(),
+                    shell::kitIcon(shell::KitIcon::star, QColor(0xF2, 0xC9, 0x4C), 14).pixmap(14, 14).toImage());
+            } else {
+                QVERIFY2(box->itemIcon(i).isNull(), qPrintable(box->itemText(i)));
+            }
+        }
+        QVERIFY(builtIn > 0);
+        QCOMPARE(box->findText(QStringLiteral("Shooter 1")) > 0, true);
+    }
+
     void rowsCountReadyAndMarkDuplicates()
     {
         MatrixRig rig(QSize(1280, 800));
@@ -169,7 +195,27 @@ private Q_SLOTS:
         }
         QCOMPARE(rig.cell(QStringLiteral("Event"), 1)->currentText(), QStringLiteral("AR 10m"));
         QCOMPARE(rig.text("matrixTitle"), QStringLiteral("\u25b6  Quick Start All \u2014 3 lanes (2 ready)"));
-        QCOMPARE(rig.text("matrixDuplicates"), QStringLiteral("\u26a0 1 shooter on multiple lanes"));
+        QCOMPARE(rig.text("matrixDuplicates"), QStringLiteral("1 shooter on multiple lanes"));
+        // The warning's sign is the kit's, beside the words; the header's and the rows' buttons are
+        // the kit's people, folder, disk and cross: the range machine's fonts drew their picture
+        // characters in colour or as empty boxes.
+        auto* warning = rig.matrix->findChild<QLabel*>(QStringLiteral("matrixDuplicatesSign"));
+        QVERIFY(warning->isVisible() && !warning->pixmap().isNull());
+        QCOMPARE(warning->property("sign").toInt(), int(shell::KitIcon::warning));
+        const QList<std::pair<QString, shell::KitIcon>> signs { { QStringLiteral("matrixLoadSquad"),
+                                                                    shell::KitIcon::groups },
+            { QStringLiteral("matrixLoadTemplate"), shell::KitIcon::folder },
+            { QStringLiteral("matrixSaveTemplate"), shell::KitIcon::save },
+            { QStringLiteral("matrixClear_1"), shell::KitIcon::close } };
+        for (const auto& [name, sign] : signs) {
+            auto* button = rig.matrix->findChild<QAbstractButton*>(name);
+            QVERIFY2(
+                button != nullptr && button->text().isEmpty() && !button->icon().isNull(), qPrintable(name));
+            QCOMPARE(button->property("sign").toInt(), int(sign));
+            QCOMPARE(button->accessibleName(), button->toolTip());
+        }
+        QVERIFY2(tarvex::test::shownPictureCharacters(*rig.matrix).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*rig.matrix).join(QLatin1Char('|'))));
         QVERIFY(rig.cell(QStringLiteral("Player"), 1)->property("duplicated").toBool());
         QVERIFY(rig.cell(QStringLiteral("Player"), 3)->property("duplicated").toBool());
         QCOMPARE(rig.button(QStringLiteral("matrixStart"))->text(),
@@ -215,6 +261,7 @@ private Q_SLOTS:
         QVERIFY(unmarked(1));
         QVERIFY(unmarked(2));
         QVERIFY(!rig.matrix->findChild<QLabel*>(QStringLiteral("matrixDuplicates"))->isVisible());
+        QVERIFY(!rig.matrix->findChild<QLabel*>(QStringLiteral("matrixDuplicatesSign"))->isVisible());
     }
 
     void clearRowAndTheEmptyEntryLowerTheReadyCount()

@@ -2,12 +2,16 @@
 #include "range/lane_tools/ui/zero_review_views.h"
 #include "range/lane_tools/zero_review_texts.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
+#include "shell/ui/icon_kit.h"
 
 #include "tests/support/drawn_contrast.h"
 
 #include "tests/support/event_loop.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -194,6 +198,70 @@ private Q_SLOTS:
         card.show();
         QVERIFY2(card.minimumSizeHint().width() < 700,
             qPrintable(QString::number(card.minimumSizeHint().width())));
+    }
+
+    // The card's warning and its waiting hourglass, the banner's hourglass and the log's refresh are
+    // the kit's painted signs, each standing out from what it is drawn on, and no label or button
+    // shows a picture character: the range machine's fonts drew those in colour or as empty boxes.
+    void theReviewSignsAreTheKits()
+    {
+        const auto signOf = [](QWidget& root, const QString& name) {
+            QWidget* found = root.findChild<QWidget*>(name);
+            return found == nullptr ? -1 : found->property("sign").toInt();
+        };
+        const auto readsOn = [](QWidget& part) {
+            QWidget* window = part.window();
+            const QImage drawn = window->grab(QRect(part.mapTo(window, QPoint(0, 0)), part.size())).toImage();
+            return tarvex::test::pictureContrastWithin(drawn, drawn.rect());
+        };
+        const auto noPictureCharacters = [](QWidget& root) {
+            const QStringList left = tarvex::test::shownPictureCharacters(root);
+            return left.isEmpty() ? QString() : left.join(QLatin1Char('|'));
+        };
+
+        HeldQueue held(2);
+        held.queue.hold(6, zeroShot(), Json::object(), false);
+        ZeroReviewCard card(held.queue,
+            { [](int, training::ZeroReviewAction) {}, [](int) { return std::optional<QString>(); },
+                [](int) { return std::optional<int>(); }, [] {} });
+        card.show();
+        QCOMPARE(
+            signOf(card, QStringLiteral("zeroReviewTitleSign")), static_cast<int>(shell::KitIcon::warning));
+        QCOMPARE(card.findChild<QLabel*>(QStringLiteral("zeroReviewTitle"))->text(),
+            QStringLiteral("ZERO SCORE — REVIEW"));
+        QCOMPARE(signOf(card, QStringLiteral("zeroReviewWaitingSign")),
+            static_cast<int>(shell::KitIcon::hourglass));
+        QCOMPARE(card.findChild<QLabel*>(QStringLiteral("zeroReviewWaitingText"))->text(),
+            QStringLiteral("Waiting:"));
+        for (const char* name : { "zeroReviewTitleSign", "zeroReviewWaitingSign" }) {
+            auto* sign = card.findChild<QLabel*>(QLatin1String(name));
+            QVERIFY2(!sign->pixmap().isNull() && sign->isVisible(), name);
+            QVERIFY2(
+                readsOn(*sign) >= 4.5, qPrintable(QStringLiteral("%1 %2").arg(name).arg(readsOn(*sign))));
+        }
+        QVERIFY2(noPictureCharacters(card).isEmpty(), qPrintable(noPictureCharacters(card)));
+
+        QDateTime now = held.heldAt().addSecs(40);
+        QWidget dashboard;
+        auto* banner = new ZeroReviewBanner(
+            held.queue, std::chrono::seconds(30), 20, [&now] { return now; }, &dashboard);
+        dashboard.show();
+        QVERIFY(tarvex::test::waitUntil([&] { return banner->isVisible(); }));
+        auto* hourglass = banner->findChild<QLabel*>(QStringLiteral("zeroReviewBannerSign"));
+        QCOMPARE(hourglass->property("sign").toInt(), static_cast<int>(shell::KitIcon::hourglass));
+        QVERIFY(!hourglass->pixmap().isNull());
+        QVERIFY2(readsOn(*hourglass) >= 4.5, qPrintable(QString::number(readsOn(*hourglass))));
+        QVERIFY2(noPictureCharacters(dashboard).isEmpty(), qPrintable(noPictureCharacters(dashboard)));
+
+        ZeroReviewLogPanel log(nullptr, qint64(1));
+        log.show();
+        auto* refresh = log.findChild<QPushButton*>(QStringLiteral("zeroReviewLogRefresh"));
+        QVERIFY(refresh->text().isEmpty());
+        QVERIFY(!refresh->icon().isNull());
+        QCOMPARE(refresh->property("sign").toInt(), static_cast<int>(shell::KitIcon::refresh));
+        QCOMPARE(refresh->accessibleName(), QStringLiteral("Refresh"));
+        QVERIFY2(readsOn(*refresh) >= 4.5, qPrintable(QString::number(readsOn(*refresh))));
+        QVERIFY2(noPictureCharacters(log).isEmpty(), qPrintable(noPictureCharacters(log)));
     }
 
     void reviewCardDecidesTheHeadThenFollowsTheQueue()
