@@ -5,6 +5,9 @@
 #include "range/stress/stress_test_service.h"
 #include "range/stress/ui/stress_test_panel.h"
 #include "shell/service_locator.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/database_helper.h"
 #include "tests/support/sqlite_tool.h"
@@ -57,6 +60,35 @@ QColor fillOf(QWidget* within, const char* name)
     return drawn.pixelColor(button->mapTo(button->window(), QPoint(button->width() / 2, 3)));
 }
 
+// The shown child of that name: a redrawn body's old header lingers hidden until its deletion runs.
+template <typename T> T* shownChild(QWidget* within, const QString& name)
+{
+    for (T* candidate : within->findChildren<T*>(name)) {
+        if (candidate->isVisible()) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
+// Whether the panel's title leads with the kit's painted table in ink, its cross in the theme's
+// words beside it, both reading on the dialog's dark face.
+bool showsTheKitsSigns(QWidget* panel, const QColor& ink)
+{
+    auto* sign = shownChild<QLabel>(panel, QStringLiteral("stressSign"));
+    auto* close = shownChild<QToolButton>(panel, QStringLiteral("stressClose"));
+    if (sign == nullptr || close == nullptr) {
+        return false;
+    }
+    const auto kit = [](shell::KitIcon icon, const QColor& colour) {
+        return shell::kitIcon(icon, colour, 22).pixmap(22, 22).toImage();
+    };
+    return shell::contrastRatio(ink, shell::palette::background) >= 4.5
+        && shell::contrastRatio(shell::palette::text, shell::palette::background) >= 4.5
+        && sign->pixmap().toImage() == kit(shell::KitIcon::table, ink)
+        && close->icon().pixmap(22, 22).toImage() == kit(shell::KitIcon::close, shell::palette::text);
+}
+
 void click(QWidget* within, const QString& name)
 {
     auto* button = within->findChild<QAbstractButton*>(name);
@@ -93,6 +125,9 @@ private Q_SLOTS:
             return panel != nullptr && panel->isVisible();
         }));
         QCOMPARE(textOf(panel, "stressTitle"), QStringLiteral("Stress Test"));
+        // The title's sign is in its orange while the test waits, green while it runs and amber once
+        // it ends with flagged lanes; the style's stock drawings were dark on the dark face.
+        QVERIFY(test::waitUntil([&] { return showsTheKitsSigns(panel, QColor(0xF0, 0x88, 0x3E)); }));
         // A lane in session keeps the test from starting.
         players::Player shooter;
         shooter.name = QStringLiteral("Real");
@@ -147,6 +182,7 @@ private Q_SLOTS:
             return stop.red() > 200 && stop.green() < 120 && stop.blue() < 120;
         }));
         QCOMPARE(textOf(panel, "stressTitle"), QStringLiteral("Stress Test Running"));
+        QVERIFY(test::waitUntil([&] { return showsTheKitsSigns(panel, QColor(0x3F, 0xB9, 0x50)); }));
         QCOMPARE(service->lanes(), (QList<int> { 1, 2, 3, 4 }));
         for (int lane = 1; lane <= 4; ++lane) {
             QVERIFY2(test::waitUntil(
@@ -232,6 +268,7 @@ private Q_SLOTS:
         QVERIFY(!service->isRunning());
         QCOMPARE(textOf(panel, "stressTitle"), QStringLiteral("Stress Test Complete"));
         QCOMPARE(textOf(panel, "stressResultSummary"), QStringLiteral("2 healthy · 2 flagged"));
+        QVERIFY(test::waitUntil([&] { return showsTheKitsSigns(panel, QColor(0xD2, 0x99, 0x22)); }));
         QVERIFY(
             textOf(panel, "stressFlagged_1").contains(QStringLiteral("MOTOR VIBRATION (check mounting)")));
         QVERIFY(textOf(panel, "stressFlagged_2").contains(QStringLiteral("SENSOR CABLE ISSUE")));

@@ -5,6 +5,7 @@
 #include "players/ui/player_dialog_frame.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/icon_kit.h"
+#include "shell/ui/readable_text.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -12,7 +13,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -71,8 +71,13 @@ PlayerCard::PlayerCard(const Player& player, bool selectionMode, bool selected, 
     if (!selectionMode) {
         auto* edit = playerIconButton(QStringLiteral("Edit Player"), QStringLiteral("playerCardEdit"),
             shell::kitIcon(shell::KitIcon::pencil, shell::palette::text, 22), this);
-        auto* exportButton = playerIconButton(QStringLiteral("Export Player"),
-            QStringLiteral("playerCardExport"), style()->standardIcon(QStyle::SP_ArrowDown), this);
+        auto* exportButton
+            = playerIconButton(QStringLiteral("Export Player"), QStringLiteral("playerCardExport"),
+                // The kit's painted download in the theme's words as they read on the button's own
+                // dark face: the style's stock arrow is dark and all but vanishes there.
+                shell::kitIcon(shell::KitIcon::download,
+                    shell::readableInkOn(shell::palette::text, shell::palette::background), 22),
+                this);
         // Red: the one action of the card that cannot be undone.
         auto* remove = playerIconButton(QStringLiteral("Delete Player"), QStringLiteral("playerCardDelete"),
             shell::kitIcon(shell::KitIcon::bin, shell::palette::error, 22), this);

@@ -26,6 +26,7 @@
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/help_guide_screen.h"
 #include "shell/ui/home_icon.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/readable_text.h"
@@ -42,7 +43,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -307,12 +307,15 @@ void PlayerManagementScreen::buildAppBar(QVBoxLayout* root)
     connect(security, &QToolButton::clicked, this, [this] { openPinSettings(); });
     layout->addWidget(security);
 
+    // The kit's painted tick, download and import in the theme's words as they read on the bar: the
+    // style's stock arrows and tick are dark and all but vanish on its dark face.
+    const QColor barInk = shell::readableInkOn(shell::palette::text, shell::palette::background);
     m_selectAll = playerIconButton(QStringLiteral("Select All"), QStringLiteral("selectAllButton"),
-        style()->standardIcon(QStyle::SP_DialogApplyButton), bar);
+        shell::kitIcon(shell::KitIcon::check, barInk, 22), bar);
     connect(m_selectAll, &QToolButton::clicked, this, [this] { toggleSelectAll(); });
     layout->addWidget(m_selectAll);
     m_exportSelected = playerIconButton(QStringLiteral("Export Selected"),
-        QStringLiteral("exportSelectedButton"), style()->standardIcon(QStyle::SP_ArrowDown), bar);
+        QStringLiteral("exportSelectedButton"), shell::kitIcon(shell::KitIcon::download, barInk, 22), bar);
     connect(m_exportSelected, &QToolButton::clicked, this,
         [this] { exportSelectedPlayers(QPointer<PlayerManagementScreen>(this)); });
     layout->addWidget(m_exportSelected);
@@ -322,7 +325,7 @@ void PlayerManagementScreen::buildAppBar(QVBoxLayout* root)
     connect(m_searchToggle, &QToolButton::clicked, this, [this] { setSearching(!m_searching); });
     layout->addWidget(m_searchToggle);
     m_import = playerIconButton(QStringLiteral("Import Players"), QStringLiteral("importPlayersButton"),
-        style()->standardIcon(QStyle::SP_ArrowUp), bar);
+        shell::kitIcon(shell::KitIcon::fileImport, barInk, 22), bar);
     connect(m_import, &QToolButton::clicked, this,
         [this] { runPlayerImport(QPointer<PlayerManagementScreen>(this)); });
     layout->addWidget(m_import);

@@ -2,7 +2,9 @@
 
 #include "shell/ui/button_text.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/readable_text.h"
 
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -10,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
-#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -48,6 +49,19 @@ QPushButton* reviewRowButton(const QString& text, const QString& name, QWidget* 
     return button;
 }
 
+// The kit's painted warning in the finals' orange as it reads on the dialog's dark face: the style's
+// stock warning is its own colour picture, not the program's sign.
+QLabel* warningSign(const QString& name, QWidget* parent)
+{
+    const int side = 24;
+    auto* sign = new QLabel(parent);
+    sign->setObjectName(name);
+    sign->setPixmap(shell::kitIcon(shell::KitIcon::warning,
+        shell::readableInkOn(QColor(0xFF, 0x98, 0x00), shell::palette::background), side)
+                        .pixmap(side, side));
+    return sign;
+}
+
 QString shotValueText(bool dnf, double value)
 {
     return dnf ? QStringLiteral("DNF") : QString::number(value, 'f', 1);
@@ -65,9 +79,7 @@ TimeExpiredDialog::TimeExpiredDialog(finals::FinalsSessionService& service,
 {
     auto* layout = new QVBoxLayout(this);
     auto* head = new QHBoxLayout;
-    auto* icon = new QLabel(this);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(24, 24));
-    head->addWidget(icon);
+    head->addWidget(warningSign(QStringLiteral("timeExpiredSign"), this));
     auto* title = new QLabel(QStringLiteral("TIME EXPIRED — ") + notice.label, this);
     title->setObjectName(QStringLiteral("timeExpiredTitle"));
     head->addWidget(title, 1);
@@ -130,9 +142,7 @@ LateShotDialog::LateShotDialog(
     setObjectName(QStringLiteral("lateShotDialog"));
     auto* layout = new QVBoxLayout(this);
     auto* head = new QHBoxLayout;
-    auto* icon = new QLabel(this);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(24, 24));
-    head->addWidget(icon);
+    head->addWidget(warningSign(QStringLiteral("lateShotSign"), this));
     auto* title = new QLabel(QStringLiteral("LATE SHOT — AFTER STOP"), this);
     title->setObjectName(QStringLiteral("lateShotTitle"));
     head->addWidget(title, 1);

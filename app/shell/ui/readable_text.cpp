@@ -3,9 +3,7 @@
 #include "shell/ui/dark_theme.h"
 
 #include <QAbstractButton>
-#include <QImage>
 #include <QLabel>
-#include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
@@ -124,35 +122,6 @@ QString quietLabelStyle()
 {
     return QStringLiteral("QLabel { color: %1; } *[appTheme=\"light\"] QLabel { color: %2; }")
         .arg(palette::textMuted.name(), appLightScheme().onSurfaceVariant.name());
-}
-
-QIcon iconInColour(const QIcon& icon, const QColor& colour)
-{
-    QIcon inColour;
-    // The sizes a bar's tool buttons ask for, at one and two device pixels a point.
-    for (const int side : { 16, 24, 32, 48 }) {
-        QPixmap ink = icon.pixmap(QSize(side, side));
-        if (ink.isNull()) {
-            continue;
-        }
-        // The drawing is its dark lines: each pixel takes the colour as strongly as it was dark, so a
-        // light fill inside an outline (a page, a disk's label) stays open and the shapes differ.
-        QImage image = ink.toImage().convertToFormat(QImage::Format_ARGB32);
-        const QRgb ink0 = colour.rgb() & 0x00FFFFFFu;
-        for (int y = 0; y < image.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x) {
-                const QRgb pixel = line[x];
-                const int darkness = 255 - qGray(pixel);
-                const int alpha = qAlpha(pixel) * darkness / 255;
-                line[x] = ink0 | (static_cast<QRgb>(alpha) << 24);
-            }
-        }
-        QPixmap drawn = QPixmap::fromImage(image);
-        drawn.setDevicePixelRatio(ink.devicePixelRatio());
-        inColour.addPixmap(drawn);
-    }
-    return inColour;
 }
 
 } // namespace tarvex::shell

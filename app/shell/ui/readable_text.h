@@ -5,7 +5,6 @@
 #include "shell/ui/dark_theme.h"
 
 #include <QColor>
-#include <QIcon>
 #include <QString>
 
 class QWidget;
@@ -50,9 +49,5 @@ QString filledButtonStyle(const QColor& face);
 QString disabledButtonStyle(const QColor& face = palette::border);
 // The colour of a disabled control's words on face: the theme's disabled grey where it reads.
 QColor disabledTextOn(const QColor& face);
-
-// The toolkit's stock icon drawn in one colour, for a bar on the theme's dark face where the stock
-// drawing (dark grey) all but disappears: its shape stays, its ink is the given colour.
-QIcon iconInColour(const QIcon& icon, const QColor& colour);
 
 } // namespace tarvex::shell

@@ -10,10 +10,9 @@
 #include "target/course_25m_commands.h"
 
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
+#include <QVBoxLayout>
 
 namespace tarvex::solo
 {
@@ -46,6 +45,8 @@ const QString kCourseBarButton = QStringLiteral(
     "QPushButton { background: %1; color: white; border: none; border-radius: 8px; padding: %2px %3px; "
     "font-weight: 700; }");
 
+const QString kCourseStopFace = QStringLiteral("#DA3633");
+
 } // namespace
 
 QString format25mCountdown(int seconds)
@@ -74,7 +75,10 @@ CourseBar::CourseBar(Course25mFlow& flow, QWidget* parent)
     m_shots->setObjectName(QStringLiteral("courseShots"));
     m_start->setObjectName(QStringLiteral("courseStartButton"));
     m_stop->setObjectName(QStringLiteral("courseStopButton"));
-    m_stop->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
+    // The kit's painted stop in the ink that reads on the button's red: the style's stock drawing is
+    // dark and all but vanishes there.
+    m_stop->setIcon(shell::kitIcon(shell::KitIcon::stop, shell::readableTextOn(QColor(kCourseStopFace))));
+    m_stop->setProperty("sign", static_cast<int>(shell::KitIcon::stop));
     // The kit's painted stopwatch: the range machine's fonts draw a watch character in colour or as
     // an empty box.
     m_clockIcon->setObjectName(QStringLiteral("courseClockSign"));
@@ -162,7 +166,7 @@ void CourseBar::refresh(bool compact)
         m_start->setIcon(shell::kitIcon(sighting ? shell::KitIcon::eye : shell::KitIcon::play, Qt::white));
         m_start->setStyleSheet(kCourseBarButton.arg(QStringLiteral("#238636")).arg(padY).arg(padX));
     }
-    m_stop->setStyleSheet(kCourseBarButton.arg(QStringLiteral("#DA3633")).arg(padY).arg(padX));
+    m_stop->setStyleSheet(kCourseBarButton.arg(kCourseStopFace).arg(padY).arg(padX));
     m_start->setVisible(canStart);
     m_stop->setVisible(canStop);
 }

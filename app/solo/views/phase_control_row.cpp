@@ -5,6 +5,7 @@
 #include "shell/responsive_metrics.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/icon_kit.h"
+#include "shell/ui/readable_text.h"
 #include "solo/screen/course_25m_flow.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/phase_timer.h"
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 
 namespace tarvex::solo
@@ -35,7 +35,7 @@ PhaseControlRow::PhaseControlRow(HomeScreenController& controller, QWidget* pare
     m_skip->setObjectName(QStringLiteral("skipPhaseButton"));
     m_skip->setToolTip(QStringLiteral("Skip to Next Phase"));
     m_skip->setAccessibleName(QStringLiteral("Skip to Next Phase"));
-    m_skip->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
+    m_skip->setProperty("sign", static_cast<int>(shell::KitIcon::skipNext));
     m_skip->setStyleSheet(
         QStringLiteral("background: #21262D; color: white; border: none; border-radius: 8px; padding: 8px 10px;"));
 
@@ -124,6 +124,20 @@ void PhaseControlRow::refresh()
     const bool skipShown = !training::isFinalsMode(mode) && state.phase != training::MatchPhase::match;
     m_skip->setVisible(skipShown);
     m_skip->setEnabled(!state.competitionLaneState.active);
+    // The kit's painted skip in the white of the row's words on its dark face, and in the closed
+    // words' grey while the range controller holds the phases: the style's stock drawing is dark
+    // and all but vanishes there.
+    const QColor face(0x21, 0x26, 0x2D);
+    const int side = inputs.compact ? 16 : 22;
+    QIcon skipSign;
+    skipSign.addPixmap(shell::kitIcon(shell::KitIcon::skipNext, shell::readableInkOn(Qt::white, face), side)
+                           .pixmap(side, side),
+        QIcon::Normal);
+    skipSign.addPixmap(
+        shell::kitIcon(shell::KitIcon::skipNext, shell::disabledTextOn(face), side).pixmap(side, side),
+        QIcon::Disabled);
+    m_skip->setIcon(skipSign);
+    m_skip->setIconSize(QSize(side, side));
     m_voiceMenu->setVisible(skipShown);
     const audio::RemoteSwitchController* remote = m_controller.remoteSwitch();
     const bool voiceOn = remote ? remote->voiceSwitchEnabled() : state.voiceSwitchEnabled;

@@ -1,11 +1,12 @@
 #include "solo/views/timer_controls.h"
 
 #include "platform/format_clock.h"
+#include "shell/ui/icon_kit.h"
+#include "shell/ui/readable_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 
 namespace tarvex::solo
 {
@@ -15,6 +16,14 @@ namespace
 
 const QString kTimerControlsBox = QStringLiteral(
     "background: #21262D; color: white; border: none; border-radius: 8px; padding: %1px %2px;");
+const QColor kTimerControlsFace(0x21, 0x26, 0x2D);
+
+// The kit's painted sign in the white of the box's words as it reads on the box's face: the style's
+// stock media drawings are dark and all but vanish there.
+QIcon timerSign(shell::KitIcon sign, int side)
+{
+    return shell::kitIcon(sign, shell::readableInkOn(Qt::white, kTimerControlsFace), side);
+}
 
 } // namespace
 
@@ -29,7 +38,6 @@ TimerControls::TimerControls(QWidget* parent)
     m_pause->setObjectName(QStringLiteral("timerPauseButton"));
     m_reset->setObjectName(QStringLiteral("timerResetButton"));
     m_reset->setToolTip(QStringLiteral("Reset match (will clear all shots and start from first series)"));
-    m_reset->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     m_clock->setAlignment(Qt::AlignCenter);
 
     auto* row = new QHBoxLayout(this);
@@ -53,13 +61,18 @@ void TimerControls::setInputs(const Inputs& inputs)
     m_clock->setStyleSheet(kTimerControlsBox.arg(inputs.compact ? 4 : 8).arg(inputs.compact ? 8 : 14)
         + QStringLiteral(" font-weight: bold; letter-spacing: 2px; font-size: %1px;").arg(fontSize));
     const QString buttonStyle = kTimerControlsBox.arg(inputs.compact ? 4 : 8).arg(inputs.compact ? 6 : 10);
-    const QSize iconSize = inputs.compact ? QSize(16, 16) : QSize(22, 22);
-    m_pause->setIcon(style()->standardIcon(inputs.isPaused ? QStyle::SP_MediaPlay : QStyle::SP_MediaPause));
+    const int side = inputs.compact ? 16 : 22;
+    const QSize iconSize(side, side);
+    m_pause->setIcon(timerSign(inputs.isPaused ? shell::KitIcon::play : shell::KitIcon::pause, side));
+    m_pause->setProperty(
+        "sign", static_cast<int>(inputs.isPaused ? shell::KitIcon::play : shell::KitIcon::pause));
     // The icon's state also as a property, for tests and accessibility.
     m_pause->setProperty("showsPlay", inputs.isPaused);
     m_pause->setAccessibleName(inputs.isPaused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
     m_pause->setStyleSheet(buttonStyle);
     m_pause->setIconSize(iconSize);
+    m_reset->setIcon(timerSign(shell::KitIcon::refresh, side));
+    m_reset->setProperty("sign", static_cast<int>(shell::KitIcon::refresh));
     m_reset->setStyleSheet(buttonStyle);
     m_reset->setIconSize(iconSize);
     m_reset->setVisible(inputs.showReset);

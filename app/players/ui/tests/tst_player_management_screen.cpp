@@ -8,6 +8,7 @@
 #include "players/ui/tests/players_ui_fixture.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/icon_kit.h"
+#include "shell/ui/readable_text.h"
 #include "storage/built_in_players.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/log_capture.h"
@@ -551,25 +552,70 @@ private Q_SLOTS:
         QVERIFY(screen->requirePin());
     }
 
-    // The card's edit reads as a pencil in the text colour and its delete as a bin in the error red,
-    // drawn by the program rather than taken from the desktop's icon theme.
+    // The bar's select all, export and import are the kit's painted tick, download and import in the
+    // theme's words, which read on the bar's dark face: the style's stock drawings all but vanished
+    // there. Select all and export show in the selection mode, import outside it.
+    void theBarsSignsAreTheKits_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("selecting");
+        QTest::addColumn<int>("sign");
+        QTest::newRow("select all") << QStringLiteral("selectAllButton") << true
+                                    << int(shell::KitIcon::check);
+        QTest::newRow("export selected")
+            << QStringLiteral("exportSelectedButton") << true << int(shell::KitIcon::download);
+        QTest::newRow("import") << QStringLiteral("importPlayersButton") << false
+                                << int(shell::KitIcon::fileImport);
+    }
+
+    void theBarsSignsAreTheKits()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, selecting);
+        QFETCH(int, sign);
+        PlayersUiHome h;
+        h.addPlayer(QStringLiteral("Ana"), QStringLiteral("1234"));
+        PlayerManagementScreen* screen = h.openList(10);
+        if (selecting) {
+            QVERIFY(clickShown(screen, QStringLiteral("selectionToggleButton")));
+        }
+        auto* action = shownWidget<QToolButton>(screen, button);
+        QVERIFY(action);
+        const QColor ink = shell::palette::text;
+        QVERIFY(shell::contrastRatio(ink, shell::palette::background) >= 4.5);
+        QCOMPARE(action->icon().pixmap(QSize(22, 22)).toImage(),
+            shell::kitIcon(static_cast<shell::KitIcon>(sign), ink, 22).pixmap(QSize(22, 22)).toImage());
+    }
+
+    // The card's edit reads as a pencil and its export as a download in the text colour, its delete as
+    // a bin in the error red, the kit's painted signs rather than the style's stock drawings.
     void cardActionsDrawTheirOwnSigns_data()
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QColor>("ink");
-        QTest::newRow("edit") << QStringLiteral("playerCardEdit") << shell::palette::text;
-        QTest::newRow("delete") << QStringLiteral("playerCardDelete") << shell::palette::error;
+        QTest::addColumn<int>("kitSign");
+        QTest::newRow("edit") << QStringLiteral("playerCardEdit") << shell::palette::text
+                              << int(shell::KitIcon::pencil);
+        QTest::newRow("export") << QStringLiteral("playerCardExport") << shell::palette::text
+                                << int(shell::KitIcon::download);
+        QTest::newRow("delete") << QStringLiteral("playerCardDelete") << shell::palette::error
+                                << int(shell::KitIcon::bin);
     }
 
     void cardActionsDrawTheirOwnSigns()
     {
         QFETCH(QString, button);
         QFETCH(QColor, ink);
+        QFETCH(int, kitSign);
         PlayersUiHome h;
         const Player ana = h.addPlayer(QStringLiteral("Ana"), QStringLiteral("1234"));
         PlayerManagementScreen* screen = h.openList(10);
         auto* action = h.cardOf(screen, ana.id)->findChild<QToolButton*>(button);
         QVERIFY(action && action->isVisible());
+        // The buttons paint the theme's dark face over the card's.
+        QVERIFY(shell::contrastRatio(ink, shell::palette::background) >= 4.5);
+        QCOMPARE(action->icon().pixmap(QSize(22, 22)).toImage(),
+            shell::kitIcon(static_cast<shell::KitIcon>(kitSign), ink, 22).pixmap(QSize(22, 22)).toImage());
         const QImage sign
             = action->icon().pixmap(QSize(24, 24)).toImage().convertToFormat(QImage::Format_ARGB32);
         int inked = 0;

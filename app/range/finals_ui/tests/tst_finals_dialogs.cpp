@@ -1,5 +1,8 @@
 #include "range/finals_ui/finals_dialogs.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/readable_text.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +11,7 @@
 #include <QTest>
 
 #include "finals_screen_rig.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::finals;
@@ -145,6 +149,39 @@ private Q_SLOTS:
         // A finished overlay deletes itself.
         const QPointer<tarvex::shell::ModalOverlay> watched(overlay);
         QTRY_VERIFY(!watched || watched->isFinished());
+    }
+
+    // The time and late shot dialogs lead their titles with the kit's painted warning in the finals'
+    // orange, which reads on the dialog's dark face: the style's stock warning was its own picture.
+    void theWarningsAreTheKitsSign_data()
+    {
+        QTest::addColumn<bool>("expired");
+        QTest::addColumn<QString>("sign");
+        QTest::newRow("time expired") << true << "timeExpiredSign";
+        QTest::newRow("late shot") << false << "lateShotSign";
+    }
+
+    void theWarningsAreTheKitsSign()
+    {
+        QFETCH(bool, expired);
+        QFETCH(QString, sign);
+        tarvex::shell::ModalOverlay* overlay = nullptr;
+        if (expired) {
+            m_screens->shootSeriesOne(true);
+            m_screens->clock->advance(250);
+            FinalsSessionService& s = *m_screens->rig->service;
+            QVERIFY(s.expiryNotice());
+            overlay = TimeExpiredDialog::open(m_screens->window.get(), s, *s.expiryNotice());
+        } else {
+            overlay = LateShotDialog::open(m_screens->window.get(), LateShotNotice { 5, 9.8, 0 });
+        }
+        auto* shown = overlay->findChild<QLabel*>(sign);
+        QVERIFY(shown != nullptr && shown->isVisible());
+        const QColor orange(0xFF, 0x98, 0x00);
+        QVERIFY(tarvex::shell::contrastRatio(orange, tarvex::shell::palette::background) >= 4.5);
+        QCOMPARE(shown->pixmap().toImage(),
+            tarvex::shell::kitIcon(tarvex::shell::KitIcon::warning, orange, 24).pixmap(24, 24).toImage());
+        QCOMPARE(tarvex::test::shownPictureCharacters(*overlay), QStringList());
     }
 
     void lateShotDialogNamesTheShot()

@@ -6,6 +6,7 @@
 #include "range/scheduling/ui/schedule_dialogs.h"
 #include "range/scheduling/ui/shooter_picker_sheet.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/readable_text.h"
 
 #include <QFrame>
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QSet>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -197,8 +197,10 @@ void AssignRelayScreen::redraw()
             auto* clear = new QToolButton(tile);
             clear->setObjectName(QStringLiteral("clearLaneButton"));
             clear->setToolTip(QStringLiteral("Clear lane"));
-            clear->setIcon(shell::iconInColour(
-                style()->standardIcon(QStyle::SP_TitleBarCloseButton), shell::palette::text));
+            // The kit's painted cross in the theme's words as they read on the button's dark face:
+            // the style's stock drawing is dark and all but vanishes there.
+            clear->setIcon(shell::kitIcon(shell::KitIcon::close,
+                shell::readableInkOn(shell::palette::text, shell::palette::background), 20));
             clear->setAutoRaise(true);
             connect(clear, &QToolButton::clicked, this, [this, lane] { clearLane(lane); });
             top->addWidget(clear);

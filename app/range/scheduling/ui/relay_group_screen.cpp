@@ -26,7 +26,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -573,9 +572,10 @@ QWidget* RelayGroupScreen::laneRow(const competition::Relay& relay, const compet
     } else {
         auto* remove = new QToolButton(row);
         remove->setObjectName(QStringLiteral("removeLaneButton"));
-        // The stock drawing is dark grey: on the card's dark face only its outline would show.
-        remove->setIcon(shell::iconInColour(
-            style()->standardIcon(QStyle::SP_DialogCloseButton), shell::palette::textMuted));
+        // The kit's painted cross in the quiet grey as it reads on the card's dark face: the style's
+        // stock drawing is dark grey and only its outline showed there.
+        remove->setIcon(shell::kitIcon(shell::KitIcon::close,
+            shell::readableInkOn(shell::palette::textMuted, shell::palette::background), 20));
         remove->setAutoRaise(true);
         connect(remove, &QToolButton::clicked, this,
             [this, relay, assignment] { removeAssignmentFromRelay(relay, assignment); });

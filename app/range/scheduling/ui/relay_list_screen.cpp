@@ -141,7 +141,10 @@ RelayListScreen::RelayListScreen(CompetitionUiServices services, competition::Co
     auto* reload = new QToolButton(bar);
     reload->setObjectName(QStringLiteral("reloadButton"));
     reload->setToolTip(QStringLiteral("Refresh"));
-    reload->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    // The kit's painted refresh in the bar's ink, as the other screens' bars: the style's stock
+    // drawing is dark and all but vanishes there.
+    reload->setIcon(shell::kitIcon(
+        shell::KitIcon::refresh, shell::readableInkOn(shell::palette::text, shell::palette::background), 20));
     reload->setAutoRaise(true);
     connect(reload, &QToolButton::clicked, this, [this] { m_list->loadRelayList(); });
     frame.bar->addWidget(reload);

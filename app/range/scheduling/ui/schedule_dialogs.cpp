@@ -23,7 +23,6 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -164,7 +163,10 @@ ScheduleScreenFrame buildScheduleScreenFrame(QWidget* screen, const QString& tit
     auto* back = new QToolButton(bar);
     back->setObjectName(QStringLiteral("backButton"));
     back->setToolTip(QStringLiteral("Back"));
-    back->setIcon(shell::iconInColour(screen->style()->standardIcon(QStyle::SP_ArrowBack), shell::palette::text));
+    // The kit's painted arrow in the theme's words as they read on the bar: the style's stock arrow
+    // is dark and all but vanishes on its dark face.
+    back->setIcon(shell::kitIcon(shell::KitIcon::arrowBack,
+        shell::readableInkOn(shell::palette::text, shell::palette::background), 20));
     back->setAutoRaise(true);
     QObject::connect(back, &QToolButton::clicked, screen, [screen] {
         if (shell::Navigator* nav = shell::Navigator::of(screen)) {

@@ -5,6 +5,8 @@
 #include "range/setup/ui/lane_multi_select.h"
 #include "range/stress/stress_report.h"
 #include "range/stress/stress_test_service.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 
@@ -12,7 +14,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -219,7 +220,7 @@ void StressTestPanel::buildHeader(QVBoxLayout* column)
 {
     auto* row = new QHBoxLayout;
     auto* icon = new QLabel(m_body);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(22, 22));
+    icon->setObjectName(QStringLiteral("stressSign"));
     auto* title = new QLabel(m_body);
     title->setObjectName(QStringLiteral("stressTitle"));
     QColor colour = kOrange;
@@ -235,10 +236,18 @@ void StressTestPanel::buildHeader(QVBoxLayout* column)
         title->setText(QStringLiteral("Stress Test"));
     }
     title->setStyleSheet(colourStyle(colour, true) + QStringLiteral(" font-size: 16pt;"));
+    // The kit's painted table of the lanes' counts in the title's colour, and its cross in the theme's
+    // words, as they read on the dialog's dark face: the style's stock drawings are dark there.
+    const int side = 22;
+    icon->setPixmap(
+        shell::kitIcon(shell::KitIcon::table, shell::readableInkOn(colour, shell::palette::background), side)
+            .pixmap(side, side));
     auto* close = new QToolButton(m_body);
     close->setObjectName(QStringLiteral("stressClose"));
     close->setToolTip(QStringLiteral("Close"));
-    close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    close->setIcon(shell::kitIcon(
+        shell::KitIcon::close, shell::readableInkOn(shell::palette::text, shell::palette::background), side));
+    close->setIconSize(QSize(side, side));
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     row->addWidget(icon);
     row->addWidget(title, 1);

@@ -69,7 +69,6 @@ private Q_SLOTS:
     void aDisabledButtonIsNotDrawnOrange();
     void buttonsReadInEveryThemeChosenOrNot_data();
     void buttonsReadInEveryThemeChosenOrNot();
-    void iconInColourKeepsTheDrawing();
     void labelsShowTheirTextAsPlainUnlessTheyAskForMarkup_data();
     void labelsShowTheirTextAsPlainUnlessTheyAskForMarkup();
     void thePlainTextRuleIsInstalledOnce();
@@ -840,33 +839,6 @@ void tst_Themes::buttonsReadInEveryThemeChosenOrNot()
         };
         QVERIFY2(look(drawn) != look(twin), qPrintable(reading));
     }
-}
-
-// A stock drawing in one colour keeps its lines: a framed page and a filled square stay apart.
-void tst_Themes::iconInColourKeepsTheDrawing()
-{
-    QPixmap page(32, 32);
-    page.fill(Qt::transparent);
-    {
-        QPainter painter(&page);
-        painter.fillRect(QRect(4, 4, 24, 24), Qt::white);
-        painter.setPen(QPen(QColor(0x30, 0x30, 0x30), 2));
-        painter.drawRect(QRect(5, 5, 22, 22));
-    }
-    const QImage drawn = iconInColour(QIcon(page), palette::text)
-                             .pixmap(QSize(32, 32))
-                             .toImage()
-                             .convertToFormat(QImage::Format_ARGB32);
-    QCOMPARE(drawn.size(), QSize(32, 32));
-    // The outline carries the colour; the page's white inside stays open.
-    QVERIFY2(qAlpha(drawn.pixel(5, 16)) > 200, qPrintable(QString::number(qAlpha(drawn.pixel(5, 16)))));
-    const QColor ink(drawn.pixel(5, 16));
-    QVERIFY2(std::abs(ink.red() - palette::text.red()) <= 3
-            && std::abs(ink.green() - palette::text.green()) <= 3
-            && std::abs(ink.blue() - palette::text.blue()) <= 3,
-        qPrintable(ink.name()));
-    QVERIFY2(qAlpha(drawn.pixel(16, 16)) < 30, qPrintable(QString::number(qAlpha(drawn.pixel(16, 16)))));
-    QCOMPARE(qAlpha(drawn.pixel(1, 1)), 0);
 }
 
 TARVEX_TEST_MAIN(tst_Themes)

@@ -3,6 +3,7 @@
 #include "players/player.h"
 #include "recording_sound_player.h"
 #include "recording_speech_engine.h"
+#include "shell/readable_ink.h"
 #include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
@@ -396,6 +397,16 @@ private Q_SLOTS:
             [&] { return s.barButton(QStringLiteral("courseStopButton"))->isVisibleTo(s.bar()); }));
         QCOMPARE(s.bar()->clockText(), QStringLiteral("07s"));
         QVERIFY(!s.barButton(QStringLiteral("courseStartButton"))->isVisibleTo(s.bar()));
+        // STOP leads with the kit's painted stop in the white of its words, which reads on its red;
+        // the style's stock drawing was dark there.
+        QPushButton* stop = s.barButton(QStringLiteral("courseStopButton"));
+        QCOMPARE(stop->property("sign").toInt(), int(shell::KitIcon::stop));
+        QVERIFY(shell::contrastRatio(Qt::white, QColor(0xDA, 0x36, 0x33)) >= 4.5);
+        QCOMPARE(stop->icon().pixmap(QSize(24, 24)).toImage().convertToFormat(QImage::Format_ARGB32),
+            shell::kitIcon(shell::KitIcon::stop, Qt::white, 24)
+                .pixmap(QSize(24, 24))
+                .toImage()
+                .convertToFormat(QImage::Format_ARGB32));
         QTest::mouseClick(s.barButton(QStringLiteral("courseStopButton")), Qt::LeftButton);
         QCOMPARE(s.course().coursePhase, CompetitionPhase25m::stopped);
         QVERIFY(

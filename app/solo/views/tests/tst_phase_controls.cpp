@@ -9,6 +9,7 @@
 #include "shell/ui/icon_kit.h"
 #include "shell/ui/manual_ticker.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/readable_text.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/views/home_screen.h"
 #include "solo/views/solo_view_hooks.h"
@@ -189,6 +190,71 @@ private Q_SLOTS:
         QTest::mouseClick(pause, Qt::LeftButton);
         QVERIFY(!s.controller->state.isPaused);
         QCOMPARE(pause->property("showsPlay").toBool(), false);
+    }
+
+    // The row's buttons are the kit's painted signs in the white of its words, which reads on their
+    // dark face (the style's stock media drawings are dark and all but vanish there): pause while
+    // the clock runs and play while it is paused, reset in practice, skip in a sighting, and the
+    // skip in the closed words' grey while the range controller holds the phases.
+    void theRowsSignsAreTheKits_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("sighting");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<bool>("heldByRange");
+        QTest::addColumn<int>("sign");
+        using shell::KitIcon;
+        QTest::newRow("pause while running")
+            << int(MatchMode::match40) << false << "timerPauseButton" << 0 << false << int(KitIcon::pause);
+        QTest::newRow("play while paused")
+            << int(MatchMode::match40) << false << "timerPauseButton" << 1 << false << int(KitIcon::play);
+        QTest::newRow("pause again once resumed")
+            << int(MatchMode::match40) << false << "timerPauseButton" << 2 << false << int(KitIcon::pause);
+        QTest::newRow("reset in practice")
+            << int(MatchMode::practice) << false << "timerResetButton" << 0 << false << int(KitIcon::refresh);
+        QTest::newRow("skip in a sighting")
+            << int(MatchMode::match60) << true << "skipPhaseButton" << 0 << false << int(KitIcon::skipNext);
+        QTest::newRow("skip held by the range")
+            << int(MatchMode::match60) << true << "skipPhaseButton" << 0 << true << int(KitIcon::skipNext);
+    }
+
+    void theRowsSignsAreTheKits()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, sighting);
+        QFETCH(QString, name);
+        QFETCH(int, clicks);
+        QFETCH(bool, heldByRange);
+        QFETCH(int, sign);
+        PhaseScreen s(static_cast<MatchMode>(mode), sighting);
+        if (heldByRange) {
+            s.controller->state.competitionLaneState.active = true;
+            s.controller->state.competitionLaneState.laneNumber = 4;
+            s.controller->requestUpdate();
+            tarvex::test::spinFor(10);
+        }
+        auto* button = s.find<QPushButton>(name);
+        QVERIFY(button && s.visible(name));
+        for (int i = 0; i < clicks; ++i) {
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QCOMPARE(s.controller->state.isPaused, clicks % 2 == 1);
+        QCOMPARE(button->isEnabled(), !heldByRange);
+        QCOMPARE(button->property("sign").toInt(), sign);
+        // The window is not compact at 1280 x 800: the row's signs are 22 pixels square.
+        const int side = 22;
+        QCOMPARE(button->iconSize(), QSize(side, side));
+        const QColor face(0x21, 0x26, 0x2D);
+        const QColor ink = heldByRange ? shell::disabledTextOn(face) : QColor(Qt::white);
+        QVERIFY(shell::contrastRatio(ink, face) >= 4.5);
+        const QIcon::Mode state = heldByRange ? QIcon::Disabled : QIcon::Normal;
+        QCOMPARE(
+            button->icon().pixmap(QSize(side, side), state).toImage().convertToFormat(QImage::Format_ARGB32),
+            shell::kitIcon(static_cast<shell::KitIcon>(sign), ink, side)
+                .pixmap(QSize(side, side))
+                .toImage()
+                .convertToFormat(QImage::Format_ARGB32));
     }
 
     void practiceShowsResetAndNoSkip()

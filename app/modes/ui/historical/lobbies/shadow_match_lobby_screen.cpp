@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
@@ -28,6 +27,8 @@ namespace
 
 const QColor kShadowMatchAccent { 0x21, 0x96, 0xF3 };
 const QColor kShadowMatchError { 0xF4, 0x43, 0x36 };
+// The face the lobby frame gives START while it cannot be pressed.
+const QColor kShadowMatchClosedStart { 0x30, 0x36, 0x3D };
 const QColor kShadowMatchGrey { 0x8B, 0x94, 0x9E };
 constexpr int kShadowNameWidth = 220;
 
@@ -94,7 +95,20 @@ ShadowMatchLobbyScreen::ShadowMatchLobbyScreen(players::Player player, Competiti
 {
     setObjectName(QStringLiteral("ShadowMatchLobbyScreen"));
     setAccent(kShadowMatchAccent);
-    startButton()->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    // The kit's painted play in the ink of START's words on the accent and, while the lobby cannot
+    // start yet, in the closed words' grey on the frame's closed panel: the style's stock drawing is
+    // dark and all but vanishes on either face.
+    const int side = 18;
+    QIcon play;
+    play.addPixmap(shell::kitIcon(shell::KitIcon::play, shell::readableTextOn(kShadowMatchAccent), side)
+                       .pixmap(side, side),
+        QIcon::Normal);
+    play.addPixmap(shell::kitIcon(shell::KitIcon::play, shell::disabledTextOn(kShadowMatchClosedStart), side)
+                       .pixmap(side, side),
+        QIcon::Disabled);
+    startButton()->setIcon(play);
+    startButton()->setIconSize(QSize(side, side));
+    startButton()->setProperty("sign", static_cast<int>(shell::KitIcon::play));
     open();
 }
 

@@ -12,7 +12,9 @@
 #include "platform/signal_wait.h"
 #include "shell/readable_ink.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/readable_text.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "storage/storage_settings.h"
@@ -824,6 +826,37 @@ private Q_SLOTS:
         QVERIFY(historical::test::shownChildren<QPushButton>(&screen, QStringLiteral("shadowMatchLobbyLevel"))
                     .isEmpty());
         QVERIFY(!screen.startButton()->isVisibleTo(&screen));
+    }
+
+    // START MATCH leads with the kit's painted play in its words' ink on the blue accent and, while
+    // the opponents still load, in the closed words' grey on the closed panel; the style's stock
+    // drawing was dark on both faces.
+    void vidovuRizodsStartLeadsWithTheKitsPlay()
+    {
+        LobbyData lobby;
+        HeldReads held;
+        held.opponents[QStringLiteral("Beginner")] = { shadowEntry(QStringLiteral("Ana"), 1) };
+        ShadowMatchLobbyScreen screen(lobbyPlayer(training::EventType::airRifle10m, false), lobby.data.get(),
+            heldInputs(held, false, false));
+        QPushButton* start = screen.startButton();
+        const auto drawn
+            = [start](QIcon::Mode mode) { return start->icon().pixmap(QSize(18, 18), mode).toImage(); };
+        const auto play = [](const QColor& ink) {
+            return shell::kitIcon(shell::KitIcon::play, ink, 18).pixmap(QSize(18, 18)).toImage();
+        };
+        QCOMPARE(start->property("sign").toInt(), int(shell::KitIcon::play));
+        QVERIFY(!start->isEnabled());
+        const QColor closedFace(0x30, 0x36, 0x3D);
+        const QColor closed = shell::disabledTextOn(closedFace);
+        QVERIFY(shell::contrastRatio(closed, closedFace) >= 4.5);
+        QCOMPARE(drawn(QIcon::Disabled), play(closed));
+
+        QVERIFY(showLoaded(screen));
+        QVERIFY(start->isEnabled());
+        const QColor accent(0x21, 0x96, 0xF3);
+        const QColor ink = shell::readableTextOn(accent);
+        QVERIFY(shell::contrastRatio(ink, accent) >= 4.5);
+        QCOMPARE(drawn(QIcon::Normal), play(ink));
     }
 
     // Quick changes with the first load answering last show the last choice's lists, in both lobbies.

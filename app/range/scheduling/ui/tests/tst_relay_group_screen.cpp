@@ -386,8 +386,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<bool>("red");
-        QTest::newRow("remove a player") << "removeLaneButton" << false;
-        QTest::newRow("cancel the swap") << "cancelSwapButton" << true;
+        QTest::addColumn<QColor>("ink");
+        QTest::newRow("remove a player") << "removeLaneButton" << false << shell::palette::textMuted;
+        QTest::newRow("cancel the swap") << "cancelSwapButton" << true << shell::palette::error;
     }
 
     void theLaneSignsReadOnTheDarkCard()
@@ -410,6 +411,10 @@ private Q_SLOTS:
         QList<QToolButton*> shown = w.shown<QToolButton>(button);
         QVERIFY(!shown.isEmpty());
         QToolButton* sign = shown.first();
+        // Both are the kit's painted cross, in an ink that reads on the dark face.
+        QFETCH(QColor, ink);
+        QVERIFY(shell::contrastRatio(ink, shell::palette::background) >= 4.5);
+        QCOMPARE(argb(sign->icon().pixmap(20, 20)), kitImage(shell::KitIcon::close, ink, 20));
         const QRect area(sign->mapTo(&w.window, QPoint(0, 0)), sign->size());
         const QImage drawn = w.window.grab(area).toImage();
         const double contrast = tarvex::test::pictureContrastWithin(drawn, drawn.rect());

@@ -9,6 +9,7 @@
 #include "scheduling_window.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/icon_kit.h"
+#include "shell/ui/readable_text.h"
 
 #include <QAction>
 #include <QApplication>
@@ -379,6 +380,65 @@ private Q_SLOTS:
             const QColor ink = tarvex::test::pictureInkWithin(drawn, drawn.rect());
             QVERIFY2(ink.red() > 2 * ink.green() && ink.red() > 2 * ink.blue(), qPrintable(ink.name()));
         }
+    }
+
+    // The scheduling bars' back and refresh and a lane tile's clear are the kit's painted arrow,
+    // refresh and cross in the theme's words, which read on the dark faces they are drawn on: the
+    // style's stock drawings were dark there.
+    void theBarAndLaneSignsAreTheKits_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("sign");
+        QTest::newRow("relay list back") << "relays"
+                                         << "backButton" << int(shell::KitIcon::arrowBack);
+        QTest::newRow("relay list refresh") << "relays"
+                                            << "reloadButton" << int(shell::KitIcon::refresh);
+        QTest::newRow("lane assignment back") << "assign"
+                                              << "backButton" << int(shell::KitIcon::arrowBack);
+        QTest::newRow("lane assignment clear") << "assign"
+                                               << "clearLaneButton" << int(shell::KitIcon::close);
+    }
+
+    void theBarAndLaneSignsAreTheKits()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, button);
+        QFETCH(int, sign);
+        SchedulingFixture f;
+        const RelayGroup g = f.group(f.comp.id);
+        const Relay one = f.relay(g, 1);
+        f.assignment(one, f.shooters(1)[0], 3, AssignmentStatus::assigned);
+        qApp->setStyleSheet(tarvex::shell::darkStyleSheet());
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        std::unique_ptr<SchedulingWindow> w;
+        if (screen == QStringLiteral("relays")) {
+            w = std::make_unique<EditorFromList>(f);
+        } else {
+            w = std::make_unique<SchedulingWindow>(
+                f, [](const CompetitionScreens*, const Competition&) -> QWidget* {
+                    return new QLabel(QStringLiteral("wizard"));
+                });
+            auto* assign = new AssignRelayScreen(CompetitionUiServices::registered(tarvex::test::registry()),
+                f.comp, g, one, QList<int> { 1, 2, 3 });
+            w->navigator->push(assign);
+            QVERIFY(waitUntil([&] { return !assign->isLoading(); }));
+        }
+        QToolButton* shown = nullptr;
+        QVERIFY(waitUntil([&] {
+            const QList<QToolButton*> found = w->shown<QToolButton>(button);
+            shown = found.isEmpty() ? nullptr : found.first();
+            return shown != nullptr;
+        }));
+        const QColor ink = shell::palette::text;
+        QVERIFY(shell::contrastRatio(ink, shell::palette::background) >= 4.5);
+        QCOMPARE(argb(shown->icon().pixmap(20, 20)), kitImage(static_cast<shell::KitIcon>(sign), ink, 20));
+        // As drawn, the face behind the sign is the dark one it was inked for.
+        QCoreApplication::processEvents();
+        const QImage drawn
+            = w->window.grab(QRect(shown->mapTo(&w->window, QPoint(0, 0)), shown->size())).toImage();
+        QVERIFY2(tarvex::test::pictureContrastWithin(drawn, drawn.rect()) >= 4.5,
+            qPrintable(QString::number(tarvex::test::pictureContrastWithin(drawn, drawn.rect()))));
     }
 
     // The picker's magnifier is the kit's, in an ink that reads on the field: the stock drawing was
