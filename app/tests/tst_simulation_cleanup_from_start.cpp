@@ -88,6 +88,9 @@ private Q_SLOTS:
         QVERIFY(clickWhenShown(cleanup, QStringLiteral("cleanupRow_grp_final")));
         QVERIFY(clickWhenShown(cleanup, QStringLiteral("cleanupRow_grp_fail")));
         QCOMPARE(pushButton(cleanup, QStringLiteral("cleanupDelete"))->text(), QStringLiteral("Delete 2 matches"));
+        // The kit's bin in the words' ink on the orange, not the style's stock bin drawn dark on it.
+        QCOMPARE(pushButton(cleanup, QStringLiteral("cleanupDelete"))->icon().pixmap(20, 20).toImage(),
+            tarvex::shell::kitIcon(tarvex::shell::KitIcon::bin, QColor(0x0D, 0x11, 0x17), 20).pixmap(20, 20).toImage());
         QVERIFY(clickWhenShown(cleanup, QStringLiteral("cleanupDelete")));
         QWidget* ask = nullptr;
         QVERIFY(waitUntil([&] { return (ask = shownOverlayContent(app.window, QStringLiteral("cleanupDeleteDialog"))) != nullptr; }));

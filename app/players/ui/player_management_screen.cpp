@@ -37,8 +37,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -55,46 +53,6 @@ namespace
 constexpr char kPlayerManagementTag[] = "PlayerManagement";
 
 enum BodyPage { loadingPage, errorPage, emptyPage, listPage };
-
-enum class BarGlyph { shield, magnifier, checklist, close };
-
-// Line icons of the app bar that the shell's sets do not have.
-QIcon barGlyph(BarGlyph glyph)
-{
-    QPixmap pixmap(48, 48);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::white, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    switch (glyph) {
-    case BarGlyph::shield: {
-        QPainterPath path;
-        path.moveTo(24, 6);
-        path.lineTo(39, 12);
-        path.cubicTo(39, 28, 33, 37, 24, 42);
-        path.cubicTo(15, 37, 9, 28, 9, 12);
-        path.closeSubpath();
-        painter.drawPath(path);
-        break;
-    }
-    case BarGlyph::magnifier:
-        painter.drawEllipse(QPointF(21, 21), 11, 11);
-        painter.drawLine(QPointF(29, 29), QPointF(40, 40));
-        break;
-    case BarGlyph::checklist:
-        for (int row = 0; row < 3; ++row) {
-            const double y = 12 + row * 12;
-            painter.drawRect(QRectF(8, y - 4, 8, 8));
-            painter.drawLine(QPointF(22, y), QPointF(40, y));
-        }
-        break;
-    case BarGlyph::close:
-        painter.drawLine(QPointF(13, 13), QPointF(35, 35));
-        painter.drawLine(QPointF(35, 13), QPointF(13, 35));
-        break;
-    }
-    return QIcon(pixmap);
-}
 
 // As lookupIfRegistered, with the failure of a builder logged.
 template <typename T> std::shared_ptr<T> loggedLookup(shell::ServiceLocator& locator)
@@ -302,14 +260,14 @@ void PlayerManagementScreen::buildAppBar(QVBoxLayout* root)
     QWidget* account
         = m_services.accountChip ? m_services.accountChip(reload) : new shell::AccountMenuButton(reload, bar);
     layout->addWidget(account);
+    // Every sign of the bar is the kit's, in the theme's words as they read on the bar: the style's
+    // stock arrows and tick were dark and all but vanished on its dark face.
+    const QColor barInk = shell::readableInkOn(shell::palette::text, shell::palette::background);
     auto* security = playerIconButton(QStringLiteral("Security Settings"),
-        QStringLiteral("securitySettingsButton"), barGlyph(BarGlyph::shield), bar);
+        QStringLiteral("securitySettingsButton"), shell::kitIcon(shell::KitIcon::shield, barInk, 22), bar);
     connect(security, &QToolButton::clicked, this, [this] { openPinSettings(); });
     layout->addWidget(security);
 
-    // The kit's painted tick, download and import in the theme's words as they read on the bar: the
-    // style's stock arrows and tick are dark and all but vanish on its dark face.
-    const QColor barInk = shell::readableInkOn(shell::palette::text, shell::palette::background);
     m_selectAll = playerIconButton(QStringLiteral("Select All"), QStringLiteral("selectAllButton"),
         shell::kitIcon(shell::KitIcon::check, barInk, 22), bar);
     connect(m_selectAll, &QToolButton::clicked, this, [this] { toggleSelectAll(); });
@@ -321,7 +279,7 @@ void PlayerManagementScreen::buildAppBar(QVBoxLayout* root)
     layout->addWidget(m_exportSelected);
 
     m_searchToggle = playerIconButton(
-        QString(), QStringLiteral("searchToggleButton"), barGlyph(BarGlyph::magnifier), bar);
+        QString(), QStringLiteral("searchToggleButton"), shell::kitIcon(shell::KitIcon::search, barInk, 22), bar);
     connect(m_searchToggle, &QToolButton::clicked, this, [this] { setSearching(!m_searching); });
     layout->addWidget(m_searchToggle);
     m_import = playerIconButton(QStringLiteral("Import Players"), QStringLiteral("importPlayersButton"),
@@ -331,7 +289,7 @@ void PlayerManagementScreen::buildAppBar(QVBoxLayout* root)
     layout->addWidget(m_import);
 
     m_selectionToggle = playerIconButton(QStringLiteral("Select Multiple"),
-        QStringLiteral("selectionToggleButton"), barGlyph(BarGlyph::checklist), bar);
+        QStringLiteral("selectionToggleButton"), shell::kitIcon(shell::KitIcon::checklist, barInk, 22), bar);
     connect(m_selectionToggle, &QToolButton::clicked, this, [this] { toggleSelectionMode(); });
     layout->addWidget(m_selectionToggle);
 
@@ -344,7 +302,7 @@ void PlayerManagementScreen::buildAppBar(QVBoxLayout* root)
     connect(help, &QPushButton::clicked, this, [this] { openHelp(); });
     layout->addWidget(help);
     auto* exit = playerIconButton(
-        QStringLiteral("Exit"), QStringLiteral("exitButton"), barGlyph(BarGlyph::close), bar);
+        QStringLiteral("Exit"), QStringLiteral("exitButton"), shell::kitIcon(shell::KitIcon::close, barInk, 22), bar);
     connect(exit, &QToolButton::clicked, this, [this] { openExitDialog(); });
     layout->addWidget(exit);
     root->addWidget(bar);

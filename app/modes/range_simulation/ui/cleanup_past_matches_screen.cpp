@@ -15,7 +15,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyle>
 
 namespace tarvex::simulation
 {
@@ -231,7 +230,12 @@ void CleanupPastMatchesScreen::showEntries()
     m_body->addStretch(1);
     auto* remove = new QPushButton(
         selected > 0 ? QStringLiteral("Delete ") + matchesWord(selected) : QStringLiteral("Select matches to delete"), this);
-    remove->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    // The kit's bin in the words' ink on the theme's orange, and in the closed words' grey on the
+    // closed face: the style's own bin was drawn dark on both.
+    QIcon bin = shell::kitIcon(shell::KitIcon::bin, QColor(0x0D, 0x11, 0x17), 20);
+    bin.addPixmap(shell::kitIcon(shell::KitIcon::bin, QColor(0x8B, 0x94, 0x9E), 20).pixmap(20, 20), QIcon::Disabled);
+    remove->setIcon(bin);
+    remove->setIconSize(QSize(20, 20));
     remove->setObjectName(QStringLiteral("cleanupDelete"));
     remove->setEnabled(selected > 0);
     remove->setMinimumHeight(44);

@@ -566,6 +566,12 @@ private Q_SLOTS:
             << QStringLiteral("exportSelectedButton") << true << int(shell::KitIcon::download);
         QTest::newRow("import") << QStringLiteral("importPlayersButton") << false
                                 << int(shell::KitIcon::fileImport);
+        QTest::newRow("security") << QStringLiteral("securitySettingsButton") << false
+                                  << int(shell::KitIcon::shield);
+        QTest::newRow("search") << QStringLiteral("searchToggleButton") << false << int(shell::KitIcon::search);
+        QTest::newRow("select multiple")
+            << QStringLiteral("selectionToggleButton") << false << int(shell::KitIcon::checklist);
+        QTest::newRow("exit selection") << QStringLiteral("exitButton") << true << int(shell::KitIcon::close);
     }
 
     void theBarsSignsAreTheKits()

@@ -166,9 +166,11 @@ void AcademyLobbyFrame::redraw()
     const bool enabled = !m_loading && canStart();
     m_start->setEnabled(enabled);
     const QColor face = enabled && m_accent.isValid() ? m_accent : kLobbyPanel;
+    // Closed, the words take the muted grey that still reads on the panel (the theme's closed grey
+    // is set for its own darker face).
     m_start->setStyleSheet(QStringLiteral("QPushButton { font-weight: bold; background: %1; }"
-                                          " QPushButton:enabled { color: %2; }")
-                               .arg(face.name(), shell::readableTextOn(face).name()));
+                                          " QPushButton:enabled { color: %2; } QPushButton:disabled { color: %3; }")
+                               .arg(face.name(), shell::readableTextOn(face).name(), shell::disabledTextOn(face).name()));
 }
 
 void AcademyLobbyFrame::addHeaderCard(

@@ -18,6 +18,7 @@
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "storage/storage_settings.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/picture_characters.h"
@@ -850,6 +851,14 @@ private Q_SLOTS:
         const QColor closed = shell::disabledTextOn(closedFace);
         QVERIFY(shell::contrastRatio(closed, closedFace) >= 4.5);
         QCOMPARE(drawn(QIcon::Disabled), play(closed));
+        // The closed words in the same grey, as drawn (the theme's closed grey read 3.95 : 1 there).
+        screen.resize(480, 800);
+        screen.show();
+        QVERIFY(tarvex::test::waitUntil([&] { return start->isVisible(); }));
+        QVERIFY(start->styleSheet().contains(closed.name()));
+        QVERIFY2(tarvex::test::drawnContrast(*start) >= 4.5,
+            qPrintable(QString::number(tarvex::test::drawnContrast(*start))));
+        screen.hide();
 
         QVERIFY(showLoaded(screen));
         QVERIFY(start->isEnabled());
