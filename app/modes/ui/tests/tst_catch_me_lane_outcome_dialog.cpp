@@ -1,6 +1,7 @@
 #include "modes/ui/catch_me_lane_outcome_dialog.h"
 #include "shell/readable_ink.h"
 #include "shell/ui/icon_kit.h"
+#include "tests/support/painted_sign_ink.h"
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/picture_characters.h"
 
@@ -42,23 +43,6 @@ SoloCatchMeOutcome publishedOutcome(SoloCatchMeOutcomeKind kind, bool gameOver)
     published.shotsFired = 41;
     published.shotLimit = 60;
     return SoloCatchMeOutcome::fromJson(published.toJson());
-}
-
-// The ink of a painted sign: its most opaque pixel.
-QColor inkOf(const QLabel& sign)
-{
-    const QImage image = sign.pixmap().toImage();
-    QColor ink;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            if (!ink.isValid() || pixel.alpha() > ink.alpha()) {
-                ink = pixel;
-            }
-        }
-    }
-    ink.setAlpha(255);
-    return ink;
 }
 
 } // namespace
@@ -179,7 +163,7 @@ private Q_SLOTS:
         QVERIFY(title != nullptr && !title->pixmap().isNull());
         QCOMPARE(title->property("kitSign").toInt(), sign);
         const QColor face(0x16, 0x1B, 0x22);
-        QVERIFY(shell::contrastRatio(inkOf(*title), face) >= 4.5);
+        QVERIFY(shell::contrastRatio(tarvex::test::paintedSignInk(title->pixmap()), face) >= 4.5);
         dialog->resize(520, 640);
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));

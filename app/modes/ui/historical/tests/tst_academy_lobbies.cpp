@@ -19,6 +19,7 @@
 #include "storage/database_helper.h"
 #include "storage/storage_settings.h"
 #include "tests/support/drawn_contrast.h"
+#include "tests/support/painted_sign_ink.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/picture_characters.h"
@@ -177,25 +178,11 @@ int shownSign(QWidget* root, const QString& key)
     return found.first()->property("kitSign").toInt();
 }
 
-// The ink of a painted sign: its most opaque pixel.
+// The ink of a painted sign.
 QColor signInk(QWidget* root, const QString& key)
 {
     const QList<QLabel*> found = historical::test::shownChildren<QLabel>(root, key);
-    if (found.isEmpty()) {
-        return {};
-    }
-    const QImage image = found.first()->pixmap().toImage();
-    QColor ink;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            if (!ink.isValid() || pixel.alpha() > ink.alpha()) {
-                ink = pixel;
-            }
-        }
-    }
-    ink.setAlpha(255);
-    return ink;
+    return found.isEmpty() ? QColor() : tarvex::test::paintedSignInk(found.first()->pixmap());
 }
 
 QString pictureCharactersOf(QWidget& root)

@@ -122,6 +122,30 @@ struct EditorFromList : SchedulingWindow {
     RelayListScreen* relays = nullptr;
 };
 
+// The lane assignment of relay one over a wizard stand-in, loaded.
+std::unique_ptr<SchedulingWindow> assignmentWindow(SchedulingFixture& f, const RelayGroup& g, const Relay& one)
+{
+    auto w = std::make_unique<SchedulingWindow>(
+        f, [](const CompetitionScreens*, const Competition&) -> QWidget* { return new QLabel(QStringLiteral("wizard")); });
+    auto* assign = new AssignRelayScreen(
+        CompetitionUiServices::registered(tarvex::test::registry()), f.comp, g, one, QList<int> { 1, 2, 3 });
+    w->navigator->push(assign);
+    waitUntil([&] { return !assign->isLoading(); });
+    return w;
+}
+
+// The first shown tool button of the name, once one is.
+QToolButton* shownToolButton(SchedulingWindow& w, const QString& name)
+{
+    QToolButton* found = nullptr;
+    waitUntil([&] {
+        const QList<QToolButton*> shown = w.shown<QToolButton>(name);
+        found = shown.isEmpty() ? nullptr : shown.first();
+        return found != nullptr;
+    });
+    return found;
+}
+
 } // namespace
 
 class tst_ScheduleEditScreens : public QObject
@@ -356,21 +380,10 @@ private Q_SLOTS:
         } else if (screen == QStringLiteral("setup")) {
             w = std::make_unique<SchedulingWindow>(f, &buildRelaySetupScreen);
         } else {
-            w = std::make_unique<SchedulingWindow>(
-                f, [](const CompetitionScreens*, const Competition&) -> QWidget* {
-                    return new QLabel(QStringLiteral("wizard"));
-                });
-            auto* assign = new AssignRelayScreen(CompetitionUiServices::registered(tarvex::test::registry()),
-                f.comp, g, one, QList<int> { 1, 2, 3 });
-            w->navigator->push(assign);
-            QVERIFY(waitUntil([&] { return !assign->isLoading(); }));
+            w = assignmentWindow(f, g, one);
         }
-        QToolButton* sign = nullptr;
-        QVERIFY(waitUntil([&] {
-            const QList<QToolButton*> shown = w->shown<QToolButton>(button);
-            sign = shown.isEmpty() ? nullptr : shown.first();
-            return sign != nullptr;
-        }));
+        QToolButton* sign = shownToolButton(*w, button);
+        QVERIFY(sign != nullptr);
         QCoreApplication::processEvents();
         const QRect area(sign->mapTo(&w->window, QPoint(0, 0)), sign->size());
         const QImage drawn = w->window.grab(area).toImage();
@@ -415,21 +428,10 @@ private Q_SLOTS:
         if (screen == QStringLiteral("relays")) {
             w = std::make_unique<EditorFromList>(f);
         } else {
-            w = std::make_unique<SchedulingWindow>(
-                f, [](const CompetitionScreens*, const Competition&) -> QWidget* {
-                    return new QLabel(QStringLiteral("wizard"));
-                });
-            auto* assign = new AssignRelayScreen(CompetitionUiServices::registered(tarvex::test::registry()),
-                f.comp, g, one, QList<int> { 1, 2, 3 });
-            w->navigator->push(assign);
-            QVERIFY(waitUntil([&] { return !assign->isLoading(); }));
+            w = assignmentWindow(f, g, one);
         }
-        QToolButton* shown = nullptr;
-        QVERIFY(waitUntil([&] {
-            const QList<QToolButton*> found = w->shown<QToolButton>(button);
-            shown = found.isEmpty() ? nullptr : found.first();
-            return shown != nullptr;
-        }));
+        QToolButton* shown = shownToolButton(*w, button);
+        QVERIFY(shown != nullptr);
         const QColor ink = shell::palette::text;
         QVERIFY(shell::contrastRatio(ink, shell::palette::background) >= 4.5);
         QCOMPARE(argb(shown->icon().pixmap(20, 20)), kitImage(static_cast<shell::KitIcon>(sign), ink, 20));
