@@ -27,11 +27,13 @@ QStringList laneOutcomeLines(const modes::CatchMeResultDialog::Content& content)
 }
 
 // The outcome the lane publishes for the kind, with the figures every dialog reads.
-SoloCatchMeOutcome publishedOutcome(SoloCatchMeOutcomeKind kind, bool gameOver)
+// An outcome as the solo screen fills it in before it publishes it.
+SoloCatchMeOutcome outcomeToPublish(
+    SoloCatchMeOutcomeKind kind, bool gameOver, training::EventType event = training::EventType::airPistol10m)
 {
     SoloCatchMeOutcome published;
     published.kind = kind;
-    published.eventType = training::EventType::airPistol10m;
+    published.eventType = event;
     published.stage = modes::CatchMeStage::beginner;
     published.streakBefore = 4;
     published.target = 598.2;
@@ -42,7 +44,13 @@ SoloCatchMeOutcome publishedOutcome(SoloCatchMeOutcomeKind kind, bool gameOver)
     published.progress = modes::newCatchMeProgress(published.eventType, QStringLiteral("p7"));
     published.shotsFired = 41;
     published.shotLimit = 60;
-    return SoloCatchMeOutcome::fromJson(published.toJson());
+    return published;
+}
+
+// The outcome as the lane reads it back from what was published.
+SoloCatchMeOutcome publishedOutcome(SoloCatchMeOutcomeKind kind, bool gameOver)
+{
+    return SoloCatchMeOutcome::fromJson(outcomeToPublish(kind, gameOver).toJson());
 }
 
 } // namespace
@@ -98,20 +106,9 @@ private Q_SLOTS:
         QFETCH(QString, dialogClass);
         QFETCH(QString, title);
         QFETCH(QStringList, mustHold);
-        SoloCatchMeOutcome published;
-        published.kind = SoloCatchMeOutcomeKind(kind);
-        published.eventType = training::EventType(event);
-        published.stage = modes::CatchMeStage::beginner;
-        published.streakBefore = 4;
-        published.target = 598.2;
-        published.total = 601.4;
+        SoloCatchMeOutcome published
+            = outcomeToPublish(SoloCatchMeOutcomeKind(kind), gameOver, training::EventType(event));
         published.virtualShotCount = 9;
-        published.totalShots = 41;
-        published.gameOver = gameOver;
-        published.stageCleared = true;
-        published.progress = modes::newCatchMeProgress(published.eventType, QStringLiteral("p7"));
-        published.shotsFired = 41;
-        published.shotLimit = 60;
         const SoloCatchMeOutcome read = SoloCatchMeOutcome::fromJson(published.toJson());
         QCOMPARE(read.kind, published.kind);
         QCOMPARE(read.progress.has_value(), true);

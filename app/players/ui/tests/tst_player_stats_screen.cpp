@@ -25,7 +25,6 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QToolButton>
 
 #include "tests/support/test_runner.h"
@@ -50,6 +49,27 @@ QString profileLabel(QWidget* screen, const QString& name)
     auto* label = screen->findChild<QLabel*>(name);
     return label ? label->text() : QStringLiteral("<missing %1>").arg(name);
 }
+
+// The program's dark window colours for as long as it lives; its fonts are left alone, as the other
+// tests of this run judge texts with the machine's fonts.
+class DarkProgramPalette
+{
+public:
+    DarkProgramPalette()
+        : m_program(qApp->palette())
+    {
+        QPalette dark = m_program;
+        dark.setColor(QPalette::Window, shell::palette::background);
+        dark.setColor(QPalette::WindowText, shell::palette::text);
+        qApp->setPalette(dark);
+    }
+    ~DarkProgramPalette() { qApp->setPalette(m_program); }
+    DarkProgramPalette(const DarkProgramPalette&) = delete;
+    DarkProgramPalette& operator=(const DarkProgramPalette&) = delete;
+
+private:
+    QPalette m_program;
+};
 
 } // namespace
 
@@ -117,14 +137,7 @@ private Q_SLOTS:
     void theLightProfileReadsUnderTheDarkProgram()
     {
         QFETCH(QSize, size);
-        // The program's dark window colours; its fonts are left alone, as the other tests of this
-        // run judge texts with the machine's fonts.
-        const QPalette programPalette = qApp->palette();
-        QPalette dark = programPalette;
-        dark.setColor(QPalette::Window, shell::palette::background);
-        dark.setColor(QPalette::WindowText, shell::palette::text);
-        qApp->setPalette(dark);
-        const auto restore = qScopeGuard([&] { qApp->setPalette(programPalette); });
+        const DarkProgramPalette dark;
         ProfileHomeFixture f;
         f.window.resize(size);
         const Player player = f.store(profileShooter(QStringLiteral("Kiran"), EventType::airRifle10m));
@@ -503,12 +516,7 @@ private Q_SLOTS:
         QFETCH(QString, signName);
         QFETCH(QString, title);
         QFETCH(int, sign);
-        const QPalette programPalette = qApp->palette();
-        QPalette dark = programPalette;
-        dark.setColor(QPalette::Window, shell::palette::background);
-        dark.setColor(QPalette::WindowText, shell::palette::text);
-        qApp->setPalette(dark);
-        const auto restore = qScopeGuard([&] { qApp->setPalette(programPalette); });
+        const DarkProgramPalette dark;
         ProfileHomeFixture f;
         const Player player = f.store(profileShooter(QStringLiteral("Ines"), EventType::airRifle10m));
         PlayerStatsScreen* profile = f.viewProfile(player);

@@ -124,6 +124,14 @@ struct ExchangeWindow : CompetitionUiFixture {
         return hub;
     }
 
+    // An event's registrations, opened from its card on the hub.
+    EventRegistrationsScreen* openRegistrations(CompetitionDetailScreen* hub, const CompEvent& event)
+    {
+        click(hub->findChild<QWidget*>(QStringLiteral("eventCard_") + event.id)
+                  ->findChild<QPushButton*>(QStringLiteral("registrationLink")));
+        return topAs<EventRegistrationsScreen>();
+    }
+
     CompEvent numbered(training::EventType type, const QString& number, RuleSet ruleSet = RuleSet::issf,
         Gender gender = Gender::men)
     {
@@ -675,9 +683,7 @@ private Q_SLOTS:
             hub->tapStatCard(QStringLiteral("PLAYERS"));
             holder = w.topAs<CompetitionPlayersScreen>();
         } else {
-            click(hub->findChild<QWidget*>(QStringLiteral("eventCard_") + rifle.id)
-                      ->findChild<QPushButton*>(QStringLiteral("registrationLink")));
-            auto* screen = w.topAs<EventRegistrationsScreen>();
+            auto* screen = w.openRegistrations(hub, rifle);
             QVERIFY(tarvex::test::waitUntil([&] { return screen != nullptr && !screen->isLoading(); }));
             holder = screen;
             if (where == QStringLiteral("add players")) {
@@ -730,9 +736,7 @@ private Q_SLOTS:
             hub->tapStatCard(QStringLiteral("PLAYERS"));
             screen = w.topAs<CompetitionPlayersScreen>();
         } else if (where == QStringLiteral("registrations")) {
-            click(hub->findChild<QWidget*>(QStringLiteral("eventCard_") + rifle.id)
-                      ->findChild<QPushButton*>(QStringLiteral("registrationLink")));
-            screen = w.topAs<EventRegistrationsScreen>();
+            screen = w.openRegistrations(hub, rifle);
         } else if (where == QStringLiteral("match list")) {
             hub->tapStatCard(QStringLiteral("MATCHES"));
             screen = w.topAs<MatchListScreen>();
@@ -780,9 +784,7 @@ private Q_SLOTS:
             hub->tapStatCard(QStringLiteral("PLAYERS"));
             screen = w.topAs<CompetitionPlayersScreen>();
         } else {
-            click(hub->findChild<QWidget*>(QStringLiteral("eventCard_") + rifle.id)
-                      ->findChild<QPushButton*>(QStringLiteral("registrationLink")));
-            screen = w.topAs<EventRegistrationsScreen>();
+            screen = w.openRegistrations(hub, rifle);
         }
         QVERIFY(screen != nullptr);
         auto* bar = screen->findChild<CompetitionTitleBar*>();
@@ -867,9 +869,7 @@ private Q_SLOTS:
         woman.isMale = false;
         w.db->insert(QStringLiteral("comp_players"), compPlayerToMap(woman));
         auto* hub = w.openHub();
-        click(hub->findChild<QWidget*>(QStringLiteral("eventCard_") + rifle.id)
-                  ->findChild<QPushButton*>(QStringLiteral("registrationLink")));
-        auto* screen = w.topAs<EventRegistrationsScreen>();
+        auto* screen = w.openRegistrations(hub, rifle);
         QVERIFY(tarvex::test::waitUntil([&] { return !screen->isLoading(); }));
         click(screen->findChild<QToolButton*>(QStringLiteral("addPlayers")));
         auto* dialog = w.dialogContent<AddPlayersToEventDialog>();
