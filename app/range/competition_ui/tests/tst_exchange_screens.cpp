@@ -124,6 +124,14 @@ struct ExchangeWindow : CompetitionUiFixture {
         return hub;
     }
 
+    // A numbered 10 m rifle event with one shooter, "Already In", entered.
+    CompEvent rifleWithOneEntry()
+    {
+        const CompEvent rifle = numbered(training::EventType::airRifle10m, QStringLiteral("101"));
+        registration(rifle, player(c.id, QStringLiteral("Already In"), 5));
+        return rifle;
+    }
+
     // An event's registrations, opened from its card on the hub.
     EventRegistrationsScreen* openRegistrations(CompetitionDetailScreen* hub, const CompEvent& event)
     {
@@ -668,8 +676,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, where);
         ExchangeWindow w;
-        const CompEvent rifle = w.numbered(training::EventType::airRifle10m, QStringLiteral("101"));
-        w.registration(rifle, w.player(w.c.id, QStringLiteral("Already In"), 5));
+        const CompEvent rifle = w.rifleWithOneEntry();
         w.player(w.c.id, QStringLiteral("Candidate"), 112);
         auto* hub = w.openHub();
         QWidget* holder = nullptr;
@@ -728,8 +735,7 @@ private Q_SLOTS:
         QFETCH(QString, where);
         QFETCH(QStringList, actions);
         ExchangeWindow w;
-        const CompEvent rifle = w.numbered(training::EventType::airRifle10m, QStringLiteral("101"));
-        w.registration(rifle, w.player(w.c.id, QStringLiteral("Already In"), 5));
+        const CompEvent rifle = w.rifleWithOneEntry();
         auto* hub = w.openHub();
         QWidget* screen = nullptr;
         if (where == QStringLiteral("players")) {
@@ -776,8 +782,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, where);
         ExchangeWindow w;
-        const CompEvent rifle = w.numbered(training::EventType::airRifle10m, QStringLiteral("101"));
-        w.registration(rifle, w.player(w.c.id, QStringLiteral("Already In"), 5));
+        const CompEvent rifle = w.rifleWithOneEntry();
         auto* hub = w.openHub();
         QWidget* screen = nullptr;
         if (where == QStringLiteral("players")) {
@@ -832,8 +837,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(bool, red);
         ExchangeWindow w;
-        const CompEvent rifle = w.numbered(training::EventType::airRifle10m, QStringLiteral("101"));
-        w.registration(rifle, w.player(w.c.id, QStringLiteral("Already In"), 5));
+        const CompEvent rifle = w.rifleWithOneEntry();
         QWidget* screen = w.openHub();
         if (where == QStringLiteral("players")) {
             static_cast<CompetitionDetailScreen*>(screen)->tapStatCard(QStringLiteral("PLAYERS"));

@@ -42,6 +42,15 @@ struct HubWindow {
         navigator->setGeometry(window.rect());
         window.show();
     }
+
+    // The hub's tour, once it shows.
+    AcademyTourDialog* openTour(AcademyHubPage* hub)
+    {
+        hub->openTour();
+        AcademyTourDialog* tour = nullptr;
+        tarvex::test::waitUntil([&] { return (tour = navigator->top()->findChild<AcademyTourDialog*>()) != nullptr; });
+        return tour;
+    }
 };
 
 template <typename T> T* shown(QWidget& root, const QString& name)
@@ -178,10 +187,8 @@ private Q_SLOTS:
         w.services->tour = h.tourSource();
         auto* hub = new AcademyHubPage(w.services, h.player);
         w.navigator->push(hub);
-        hub->openTour();
-        AcademyTourDialog* tour = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (tour = w.navigator->top()->findChild<AcademyTourDialog*>()) != nullptr; }));
+        AcademyTourDialog* tour = w.openTour(hub);
+        QVERIFY(tour != nullptr);
         tour->goTo(position);
         AcademyTourPageCard* card = tour->currentCard();
         QVERIFY(card != nullptr);
@@ -211,10 +218,8 @@ private Q_SLOTS:
         w.services->tour = h.tourSource();
         auto* hub = new AcademyHubPage(w.services, h.player);
         w.navigator->push(hub);
-        hub->openTour();
-        AcademyTourDialog* tour = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (tour = w.navigator->top()->findChild<AcademyTourDialog*>()) != nullptr; }));
+        AcademyTourDialog* tour = w.openTour(hub);
+        QVERIFY(tour != nullptr);
         QCOMPARE(tour->currentCard()->columnCount(), 1);
         auto* box = shown<QCheckBox>(w.window, QStringLiteral("academyTourDontShowAgain"));
         QVERIFY(box);
